@@ -1,0 +1,57 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "shell/app.h"
+
+namespace kestrova::cli {
+
+// Exit statuses of kestrova-cli.
+enum Exit : int { kProduced = 0, kNothingFound = 1, kUsage = 2, kFailed = 3 };
+
+// Answers the commands' questions from the command line: the open dialog gets INPUT, the save
+// dialog the output target; every message and error goes to standard error as one line.
+class CliDialogs : public Dialogs {
+ public:
+  std::string input;
+  std::string saveTarget;
+  bool saveAsked = false;
+  int messages = 0;
+  bool failed = false;
+
+  std::optional<std::string> chooseOpenFile(const std::string&) override { return input; }
+  std::optional<std::string> chooseSaveFile(const std::string&, const std::string&) override {
+    saveAsked = true;
+    return saveTarget;
+  }
+  void message(const std::string& text) override;
+  void error(const std::string& text) override;
+};
+
+struct Invocation {
+  std::string input;                  // absolute
+  std::vector<std::string> extra;     // further positional arguments
+  std::optional<std::string> output;  // absolute; standard output when absent
+  std::vector<std::pair<std::string, std::string>> options;  // --name value
+};
+
+// One command of the tool: its name, its further arguments as shown in the usage, what it does,
+// and how it runs. run returns an exit status.
+struct CliCommand {
+  std::string_view name;
+  std::string_view arguments;
+  std::string_view summary;
+  int (*run)(const Invocation&);
+  std::size_t positionals = 1;  // INPUT and the further arguments
+};
+
+// Runs menu commands in order against a fresh working state, as the window would after start-up,
+// and delivers the file the last save step wrote.
+int runMenuCommands(const Invocation& inv, std::initializer_list<Command> commands);
+
+const std::vector<CliCommand>& commands();
+
+}  // namespace kestrova::cli

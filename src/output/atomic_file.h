@@ -1,0 +1,38 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace kestrova {
+
+// Writes a file so that it is either complete or untouched: the bytes go to a temporary file in
+// the target's folder, which replaces the target only when commit() succeeds. A writer destroyed
+// without commit() (an error midway) removes its temporary file and leaves the target as it was.
+class AtomicFile {
+ public:
+  // Throws FileError when the temporary file cannot be created (a missing or read-only folder).
+  explicit AtomicFile(std::string target);
+  ~AtomicFile();
+  AtomicFile(const AtomicFile&) = delete;
+  AtomicFile& operator=(const AtomicFile&) = delete;
+
+  void write(std::string_view bytes);
+  // Flushes, syncs and renames over the target; throws FileError on failure.
+  void commit();
+
+  const std::string& target() const { return m_target; }
+
+ private:
+  void flush();
+  void discard() noexcept;
+
+  std::string m_target;
+  std::string m_tempPath;
+  int m_fd = -1;
+  std::string m_pending;
+};
+
+// The whole content at once.
+void writeFileAtomically(const std::string& target, std::string_view bytes);
+
+}  // namespace kestrova

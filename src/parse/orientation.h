@@ -1,0 +1,55 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "parse/line_reader.h"
+#include "parse/split_fields.h"
+
+namespace kestrova {
+
+// A "Standard orientation:" table of a Gaussian log:
+//
+//                          Standard orientation:
+//  ---------------------------------------------------------------------
+//  Center     Atomic      Atomic             Coordinates (Angstroms)
+//  Number     Number       Type             X           Y           Z
+//  ---------------------------------------------------------------------
+//       1          6           0        0.000000    0.000000    0.000000
+//  ...
+//  ---------------------------------------------------------------------
+//
+// The heading is found by its trimmed text; the four lines after it are passed over; the fifth is
+// always an atom row; the rows end at the first later line that begins with " -----".
+
+inline constexpr std::string_view kStandardOrientation = "Standard orientation:";
+
+// Lines of one table's atom rows, and where its first row begins in the file.
+struct TableSpan {
+  std::int64_t first = 0;
+  std::int64_t last = 0;
+  std::uint64_t firstOffset = 0;
+  std::int64_t rows() const { return last - first + 1; }
+};
+
+struct LastTableScan {
+  std::int64_t lineCount = 0;
+  // The last complete table; a table that the file ends inside (a job still running) does not
+  // count, so the one before it is taken.
+  std::optional<TableSpan> table;
+};
+
+// One pass over the log: counts its lines and finds the last complete "Standard orientation:" table.
+LastTableScan findLastStandardOrientation(const std::string& path, ProgressFn progress = {});
+
+// The texts of one atom row, already split: five fields are center, atomic number, X, Y, Z; any
+// other count is center, atomic number, atomic type, X, Y, Z. A field the row lacks is empty.
+struct OrientationRowTexts {
+  std::string_view atomicNumber;
+  std::string_view x, y, z;
+};
+OrientationRowTexts orientationRowTexts(const FieldSplit& split);
+
+}  // namespace kestrova

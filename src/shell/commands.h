@@ -1,0 +1,20 @@
+#pragma once
+
+#include <string_view>
+
+#include "shell/app.h"
+
+namespace kestrova {
+
+// Texts the commands show, exactly as the person sees them.
+inline constexpr std::string_view kNoStandardOrientation =
+    "There seems no line involving \"Standard orientation:\" !";
+
+// "Extract the Final Cartesian Coordinates from a Gaussian Log (out) file in the Optimization":
+// the last "Standard orientation:" table of a log into StringGrid1, labelled C1, H2, ...
+void Rea1Click(App& app);
+
+// "Save Cartesian Coordinates with Labels": the coordinate table of StringGrid1 as an .abc file.
+void SaveABCwithLabels1Click(App& app);
+
+}  // namespace kestrova

@@ -1,0 +1,142 @@
+#include "shell/qt/main_window.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QGridLayout>
+#include <QHeaderView>
+#include <QMenuBar>
+#include <QTableView>
+
+#include "shell/help_text.h"
+#include "shell/qt/grid_model.h"
+#include "shell/qt/help_window.h"
+
+namespace kestrova {
+
+namespace {
+
+QTableView* makeGrid(QWidget* parent, GridModel* model, const char* name, int fontPixels) {
+  auto* view = new QTableView(parent);
+  view->setObjectName(QString::fromLatin1(name));
+  view->setModel(model);
+  view->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  view->verticalHeader()->hide();
+  QFont font(QStringLiteral("Arial"));
+  font.setPixelSize(fontPixels);
+  view->setFont(font);
+  view->horizontalHeader()->setFont(font);
+  // Rows are at least 16 pixels, and tall enough for their font.
+  const int rowHeight = std::max(16, QFontMetrics(font).height() + 2);
+  view->verticalHeader()->setMinimumSectionSize(rowHeight);
+  view->verticalHeader()->setDefaultSectionSize(rowHeight);
+  view->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+  return view;
+}
+
+}  // namespace
+
+MainWindow::MainWindow(App& app) : m_app(app) {
+  setObjectName(QStringLiteral("Form1"));
+  setWindowTitle(QString::fromUtf8(kMainWindowCaption.data(),
+                                   static_cast<int>(kMainWindowCaption.size())));
+  QFont font(QString::fromUtf8("ＭＳ Ｐゴシック"));
+  font.setPixelSize(19);
+  setFont(font);
+  resize(719, 664);
+  move(0, 0);
+
+  auto* central = new QWidget(this);
+  auto* layout = new QGridLayout(central);
+  layout->setContentsMargins(0, 0, 0, 0);
+  m_model1 = new GridModel(app.StringGrid1, this);
+  m_model2 = new GridModel(app.StringGrid2, this);
+  m_grid1 = makeGrid(central, m_model1, "StringGrid1", 13);
+  m_grid2 = makeGrid(central, m_model2, "StringGrid2", 19);
+  layout->addWidget(m_grid1, 0, 0);
+  layout->addWidget(m_grid2, 0, 0);
+  m_grid2->raise();
+  setCentralWidget(central);
+
+  m_help = new HelpWindow(this);
+  buildMenu();
+  refresh();
+}
+
+void MainWindow::buildMenu() {
+  QMenu* file = menuBar()->addMenu(QStringLiteral("File"));
+  QMenu* option = menuBar()->addMenu(QStringLiteral("Option"));
+  for (const MenuEntry& e : mainMenu()) {
+    if (e.caption.empty()) {
+      file->addSeparator();
+      continue;
+    }
+    const QString caption =
+        QString::fromUtf8(e.caption.data(), static_cast<int>(e.caption.size()));
+    QAction* a = nullptr;
+    switch (e.place) {
+      case MenuPlace::File: a = file->addAction(caption); break;
+      case MenuPlace::Option: a = option->addAction(caption); break;
+      case MenuPlace::Bar: a = menuBar()->addAction(caption); break;
+    }
+    const QString name = QString::fromUtf8(e.name.data(), static_cast<int>(e.name.size()));
+    a->setObjectName(name);
+    a->setEnabled(e.enabled);
+    m_actions.insert(name, a);
+    const Command command = e.command;
+    switch (e.window) {
+      case WindowAction::None:
+        connect(a, &QAction::triggered, this, [this, command] { run(command); });
+        break;
+      case WindowAction::Exit:
+        connect(a, &QAction::triggered, qApp, &QApplication::quit);
+        break;
+      case WindowAction::Help:
+        connect(a, &QAction::triggered, this, &MainWindow::showHelp);
+        break;
+      case WindowAction::Plot:
+        break;
+    }
+  }
+}
+
+QAction* MainWindow::action(std::string_view name) const {
+  return m_actions.value(QString::fromUtf8(name.data(), static_cast<int>(name.size())), nullptr);
+}
+
+void MainWindow::run(Command command) {
+  if (m_busy || command == nullptr) return;
+  m_busy = true;
+  runCommand(m_app, command);
+  m_busy = false;
+  refresh();
+}
+
+void MainWindow::refresh() {
+  m_model1->refresh();
+  m_model2->refresh();
+  static const int widths1[] = {78, 134, 134, 134, 134};
+  for (int c = 0; c < m_model1->columnCount(); ++c)
+    m_grid1->setColumnWidth(c, c < 5 ? widths1[c] : 134);
+  for (int c = 0; c < m_model2->columnCount(); ++c) m_grid2->setColumnWidth(c, 180);
+  m_grid2->setVisible(m_app.ZmatrixVisible);
+}
+
+void MainWindow::showHelp() {
+  // Shown first, so that its frame is known when it is placed.
+  m_help->show();
+  const QRect main = frameGeometry();
+  const QRect help = m_help->frameGeometry();
+  const WindowRect r = centredOver({main.left(), main.top(), main.width(), main.height()},
+                                   {help.left(), help.top(), help.width(), help.height()});
+  m_help->move(r.left, r.top);
+  m_help->raise();
+  m_help->activateWindow();
+}
+
+void MainWindow::closeEvent(QCloseEvent* event) {
+  event->accept();
+  qApp->quit();
+}
+
+}  // namespace kestrova

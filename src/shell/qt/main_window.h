@@ -1,0 +1,51 @@
+#pragma once
+
+#include <QMainWindow>
+#include <QMap>
+
+#include "shell/app.h"
+#include "shell/menu.h"
+
+class QAction;
+class QTableView;
+
+namespace kestrova {
+
+class GridModel;
+class HelpWindow;
+
+// The main window: the menu, and the two grids stacked in one place, the Z-matrix grid on top.
+// Every menu entry runs a toolkit-free command; the window only shows what the command left.
+class MainWindow : public QMainWindow {
+  Q_OBJECT
+ public:
+  explicit MainWindow(App& app);
+
+  // Shows the grids and the Z-matrix grid's visibility as the working state has them.
+  void refresh();
+  // Runs a command unless one is running (a progress dialog lets events through).
+  void run(Command command);
+
+  QAction* action(std::string_view name) const;
+  QTableView* grid1() const { return m_grid1; }
+  QTableView* grid2() const { return m_grid2; }
+  HelpWindow* helpWindow() const { return m_help; }
+  void showHelp();
+
+ protected:
+  void closeEvent(QCloseEvent* event) override;
+
+ private:
+  void buildMenu();
+
+  App& m_app;
+  GridModel* m_model1;
+  GridModel* m_model2;
+  QTableView* m_grid1;
+  QTableView* m_grid2;
+  HelpWindow* m_help;
+  QMap<QString, QAction*> m_actions;
+  bool m_busy = false;
+};
+
+}  // namespace kestrova

@@ -1,0 +1,32 @@
+#include "output/abc_writer.h"
+#include "output/atomic_file.h"
+#include "parse/numbers.h"
+#include "parse/text.h"
+#include "shell/commands.h"
+
+namespace kestrova {
+
+void SaveABCwithLabels1Click(App& app) {
+  auto& s = app.state;
+  const StringGrid& g = app.StringGrid1;
+  if (!(s.AtomCount > 0 || s.EnergyCount > 0)) return;
+  if (g.cell(2, 1).empty()) return;
+  // Only a coordinate table is written; an energy table in the grid ends the command silently.
+  if (g.kind != TableKind::Coordinates) return;
+
+  const auto target = app.dialogs.chooseSaveFile({}, dropLastChars(s.FileName, 4) + ".abc");
+  if (!target) return;
+  RememberFolderOfFileName(app);
+
+  // The rows written never run past the table: a Z-matrix command may have changed AtomCount.
+  const std::int64_t rows = std::min<std::int64_t>(s.AtomCount, g.rowCount() - 1);
+  std::string out;
+  for (int i = 1; i <= rows; ++i) {
+    double xyz[3];
+    for (int c = 1; c <= 3; ++c) xyz[c - 1] = toDouble(g.cell(c, i), {}, i);
+    appendAbcLine(out, g.cell(0, i), xyz[0], xyz[1], xyz[2]);
+  }
+  writeFileAtomically(*target, out);
+}
+
+}  // namespace kestrova

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace kestrova {
+
+// Which table a grid holds. The savers go by this, not by guessing from cell contents: an energy
+// table fills the same cells a coordinate table does.
+enum class TableKind { None, Coordinates, OptimisationEnergies, ScanEnergies };
+
+// A grid of text cells addressed as (column, row), both from 0; row 0 is the header row. The window
+// shows it through a model, so a table of 100,000 rows costs one string per cell and nothing more.
+class StringGrid {
+ public:
+  StringGrid(int columns, int rows);
+
+  int columnCount() const { return m_columns; }
+  int rowCount() const { return m_rows; }
+  // New rows and columns are empty; cells that remain keep their text.
+  void setRowCount(int rows);
+  void setColumnCount(int columns);
+
+  // A cell outside the grid reads as empty text.
+  const std::string& cell(int column, int row) const;
+  void setCell(int column, int row, std::string text);
+
+  // Every cell emptied, header row included; sizes kept.
+  void clear();
+
+  TableKind kind = TableKind::None;
+
+ private:
+  int m_columns;
+  int m_rows;
+  std::vector<std::string> m_cells;  // row by row
+};
+
+}  // namespace kestrova

@@ -1,0 +1,79 @@
+#include <gtest/gtest.h>
+#include <filesystem>
+
+#include "support/cli_run.h"
+#include "support/test_files.h"
+
+namespace kestrova {
+namespace {
+
+using test::TempDir;
+
+using test::CliRun;
+using test::quoted;
+
+CliRun cli(const std::string& args) { return test::runCli(args); }
+
+TEST(CliFinalCoords, WritesTheAbcFileToStandardOutputOrToAFile) {
+  const CliRun r = cli("final-coords " + quoted(test::dataFile("opt_two_tables.log")));
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.err, "");
+  const std::string expected =
+      "O1    0.00000    0.00000    0.11790\r\n"
+      "H2    0.00000    0.75785   -0.47160\r\n"
+      "H3    0.00000   -0.75785   -0.47160\r\n";
+  EXPECT_EQ(r.out, expected);
+
+  TempDir dir;
+  const CliRun o = cli("final-coords " + quoted(test::dataFile("opt_two_tables.log")) + " -o " +
+                    quoted(dir.file("w.abc")));
+  EXPECT_EQ(o.status, 0);
+  EXPECT_EQ(o.out, "");
+  EXPECT_EQ(test::readBytes(dir.file("w.abc")), expected);
+  EXPECT_FALSE(std::filesystem::exists(dir.file("dirinfo")));
+}
+
+TEST(CliFinalCoords, ExitStatusesSayWhatHappened) {
+  TempDir dir;
+  const CliRun none = cli("final-coords " + quoted(test::dataFile("capital_o_heading.log")));
+  EXPECT_EQ(none.status, 1);
+  EXPECT_EQ(none.out, "");
+  EXPECT_EQ(none.err, "There seems no line involving \"Standard orientation:\" !\n");
+
+  const CliRun missing = cli("final-coords " + quoted(dir.file("gone.log")));
+  EXPECT_EQ(missing.status, 3);
+  EXPECT_EQ(missing.out, "");
+  EXPECT_EQ(missing.err, "Cannot open " + dir.file("gone.log") + ": No such file or directory.\n");
+
+  const std::string bad = test::dataFile("bad_atomic_number.log");
+  const CliRun conversion = cli("final-coords " + quoted(bad));
+  EXPECT_EQ(conversion.status, 3);
+  EXPECT_EQ(conversion.err, "Cannot read \"1.0\" as a whole number in " + bad + ", line 12.\n");
+
+  EXPECT_EQ(cli("").status, 2);
+  EXPECT_EQ(cli("no-such-command x").status, 2);
+  EXPECT_EQ(cli("final-coords a b").status, 2);
+  EXPECT_EQ(cli("final-coords a -o").status, 2);
+  const CliRun help = cli("--help");
+  EXPECT_EQ(help.status, 0);
+  EXPECT_NE(help.out.find("final-coords LOG"), std::string::npos);
+}
+
+TEST(CliFinalCoords, EveryCorpusLogGivesATableOrTheMessage) {
+  SKIP_WITHOUT_CORPUS();
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(
+           test::corpusFile("gaussian-logs"))) {
+    if (!entry.is_regular_file()) continue;
+    const CliRun r = cli("final-coords " + quoted(entry.path().string()));
+    const bool hasTable =
+        test::readBytes(entry.path().string()).find("Standard orientation:") != std::string::npos;
+    EXPECT_EQ(r.status, hasTable ? 0 : 1) << entry.path() << r.err;
+    if (hasTable) {
+      EXPECT_EQ(r.err, "") << entry.path();
+      EXPECT_EQ(r.out.substr(r.out.size() - 2), "\r\n");
+    }
+  }
+}
+
+}  // namespace
+}  // namespace kestrova

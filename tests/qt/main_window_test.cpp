@@ -1,0 +1,117 @@
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QTableView>
+
+#include "shell/qt/help_window.h"
+#include "shell/qt/main_window.h"
+#include "support/scripted_dialogs.h"
+#include "support/test_files.h"
+
+namespace kestrova {
+namespace {
+
+using test::ScriptedDialogs;
+using test::TempDir;
+
+QStringList captions(const QList<QAction*>& actions) {
+  QStringList out;
+  for (QAction* a : actions) out << (a->isSeparator() ? QStringLiteral("-") : a->text());
+  return out;
+}
+
+struct MainWindowTest : ::testing::Test {
+  TempDir start;
+  ScriptedDialogs dialogs;
+  App app{dialogs};
+  std::unique_ptr<MainWindow> window;
+  void SetUp() override {
+    StartUp(app, start.path());
+    window = std::make_unique<MainWindow>(app);
+  }
+};
+
+TEST_F(MainWindowTest, TitleAndMenusInOrder) {
+  EXPECT_EQ(window->windowTitle(), QStringLiteral("Kestrova (2020-04-27)"));
+  const QList<QAction*> bar = window->menuBar()->actions();
+  EXPECT_EQ(captions(bar), (QStringList{"File", "Option", "Help", "ShowZmatrix"}));
+  EXPECT_EQ(captions(bar[0]->menu()->actions()),
+            (QStringList{
+                "Extract the Final Cartesian Coordinates from a Gaussian Log (out) file in the "
+                "Optimization",
+                "Extract the Final Z-matrix Coordinates from a Gaussian Log (out) file in the "
+                "Optimization",
+                "Convert Numerical Z-Matrix Data (Gausview *.gjf) into Z-Matrix Coordinates "
+                "(Rn=,An=,Dn=)",
+                "Read Standard Cartesian Coordinates",
+                "-",
+                "Read Cartesian Coordinates from *.CSF (Cache)",
+                "Read Cartesian Coordinates from *.PDB (Spartan)",
+                "Read Cartesian Coordinates from *.ENT; *.PDB (Mercury 1.3)",
+                "Pick up the Changes in Potential Energy During the Optimization",
+                "Pick up the Energy at each local minimum obtained from SCAN",
+                "-",
+                "Save Cartesian Coordinates with Labels",
+                "Save Potential Energy Surface During the Optimization",
+                "-",
+                "Exit",
+            }));
+  EXPECT_EQ(captions(bar[1]->menu()->actions()),
+            QStringList{"Energy Change during the Optimization"});
+  EXPECT_TRUE(window->action("Rea1")->isEnabled());
+  EXPECT_TRUE(window->action("SaveABCwithLabels1")->isEnabled());
+  EXPECT_TRUE(window->action("Help1")->isEnabled());
+}
+
+TEST_F(MainWindowTest, ExtractionFillsTheGridThroughTheMenu) {
+  EXPECT_EQ(window->grid1()->model()->rowCount(), 4);  // five rows, the first is the header
+  dialogs.open(test::dataFile("opt_two_tables.log"));
+  window->action("Rea1")->trigger();
+  QAbstractItemModel* m = window->grid1()->model();
+  QStringList headers;
+  for (int c = 0; c < m->columnCount(); ++c) headers << m->headerData(c, Qt::Horizontal).toString();
+  EXPECT_EQ(headers, (QStringList{"Label", "X (A)", "Y (A)", "Z (A)", ""}));
+  EXPECT_EQ(m->rowCount(), 3);
+  EXPECT_EQ(m->index(1, 0).data().toString(), QStringLiteral("H2"));
+  EXPECT_EQ(m->index(1, 2).data().toString(), QStringLiteral("0.757854"));
+  EXPECT_EQ(window->grid1()->columnWidth(0), 78);
+  EXPECT_EQ(window->grid1()->columnWidth(1), 134);
+}
+
+TEST_F(MainWindowTest, ShowZmatrixTogglesTheGridOnTop) {
+  window->show();
+  EXPECT_FALSE(window->grid2()->isVisible());
+  window->action("ShowZmatrix1")->trigger();
+  EXPECT_TRUE(window->grid2()->isVisible());
+  EXPECT_EQ(window->grid2()->geometry(), window->grid1()->geometry());
+  window->action("ShowZmatrix1")->trigger();
+  EXPECT_FALSE(window->grid2()->isVisible());
+}
+
+TEST_F(MainWindowTest, HelpIsCentredOverTheMainWindowAndKeepsTypedText) {
+  window->show();
+  window->action("Help1")->trigger();
+  HelpWindow* help = window->helpWindow();
+  ASSERT_TRUE(help->isVisible());
+  const QRect m = window->frameGeometry();
+  const QRect h = help->frameGeometry();
+  EXPECT_EQ(h.top(), m.top() + m.height() / 2 - h.height() / 2);
+  EXPECT_EQ(h.left(), m.left() + m.width() / 2 - h.width() / 2);
+  EXPECT_EQ(help->windowTitle(), QStringLiteral("Help"));
+  const QStringList lines = help->memo()->toPlainText().split(QLatin1Char('\n'));
+  EXPECT_EQ(lines.size(), 32);
+  EXPECT_EQ(lines[0], QStringLiteral("Tools for Kestrova"));
+  EXPECT_EQ(lines[15], QString(43, QLatin1Char('=')));
+  EXPECT_EQ(lines[21], QString(43, QLatin1Char('=')));
+  EXPECT_EQ(lines[30], QStringLiteral("each value "));
+  help->memo()->appendPlainText(QStringLiteral("my note"));
+  help->close();
+  window->action("Help1")->trigger();
+  EXPECT_TRUE(help->memo()->toPlainText().endsWith(QStringLiteral("my note")));
+}
+
+}  // namespace
+}  // namespace kestrova

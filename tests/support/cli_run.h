@@ -1,0 +1,18 @@
+#pragma once
+
+#include <string>
+
+namespace kestrova::test {
+
+struct CliRun {
+  int status = -1;
+  std::string out, err;
+};
+
+// Runs kestrova-cli with the given (shell-quoted) arguments and captures its streams and status.
+CliRun runCli(const std::string& args);
+
+// A path quoted for the shell.
+std::string quoted(const std::string& path);
+
+}  // namespace kestrova::test

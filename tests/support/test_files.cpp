@@ -1,0 +1,64 @@
+#include "support/test_files.h"
+
+#include <stdlib.h>
+
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+#include <vector>
+
+namespace kestrova::test {
+
+std::string dataFile(const std::string& name) { return std::string(KESTROVA_TEST_DATA_DIR) + "/" + name; }
+
+bool corpusAvailable() {
+  return std::filesystem::is_directory(std::string(KESTROVA_CORPUS_DIR) + "/gaussian-logs");
+}
+
+std::string corpusFile(const std::string& relative) {
+  return std::filesystem::absolute(std::string(KESTROVA_CORPUS_DIR) + "/" + relative)
+      .lexically_normal()
+      .string();
+}
+
+std::string readBytes(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) throw std::runtime_error("cannot read " + path);
+  std::ostringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+void writeBytes(const std::string& path, const std::string& bytes) {
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out << bytes;
+  if (!out) throw std::runtime_error("cannot write " + path);
+}
+
+std::string toCrLf(const std::string& text) {
+  std::string out;
+  for (char c : text) {
+    if (c == '\n') out += '\r';
+    out += c;
+  }
+  return out;
+}
+
+TempDir::TempDir() : m_cwd(std::filesystem::current_path()) {
+  std::string pattern = (std::filesystem::temp_directory_path() / "kestrova-test-XXXXXX").string();
+  std::vector<char> buf(pattern.begin(), pattern.end());
+  buf.push_back('\0');
+  if (::mkdtemp(buf.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
+  m_path = buf.data();
+}
+
+TempDir::~TempDir() {
+  std::error_code ec;
+  std::filesystem::current_path(m_cwd, ec);
+  // A test may have made the folder read-only; give it back before removing it.
+  std::filesystem::permissions(m_path, std::filesystem::perms::owner_all,
+                               std::filesystem::perm_options::add, ec);
+  std::filesystem::remove_all(m_path, ec);
+}
+
+}  // namespace kestrova::test
