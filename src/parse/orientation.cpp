@@ -9,7 +9,7 @@ LastTableScan findLastStandardOrientation(const std::string& path, ProgressFn pr
   LastTableScan scan;
   std::string_view line;
   while (reader.next(line)) {
-    if (!trimmedIs(line, kStandardOrientation)) continue;
+    if (!isStandardOrientationHeading(line)) continue;
     // The rule, two column headings and the rule below them.
     int skipped = 0;
     while (skipped < 4 && reader.next(line)) ++skipped;

@@ -7,6 +7,7 @@
 
 #include "parse/line_reader.h"
 #include "parse/split_fields.h"
+#include "parse/text.h"
 
 namespace kestrova {
 
@@ -25,6 +26,10 @@ namespace kestrova {
 // always an atom row; the rows end at the first later line that begins with " -----".
 
 inline constexpr std::string_view kStandardOrientation = "Standard orientation:";
+
+inline bool isStandardOrientationHeading(std::string_view line) {
+  return trimmed(line) == kStandardOrientation;
+}
 
 // Lines of one table's atom rows, and where its first row begins in the file.
 struct TableSpan {
