@@ -30,8 +30,8 @@ bool copyToStdout(const std::string& path) {
   for (;;) {
     const ssize_t n = ::read(fd, buf, sizeof buf);
     if (n == 0) break;
-    if (n < 0 || std::fwrite(buf, 1, static_cast<std::size_t>(n), stdout) !=
-                     static_cast<std::size_t>(n)) {
+    if (n < 0 ||
+        std::fwrite(buf, 1, static_cast<std::size_t>(n), stdout) != static_cast<std::size_t>(n)) {
       ok = false;
       break;
     }

@@ -25,7 +25,9 @@ void usage(std::FILE* to) {
                  static_cast<int>(c.summary.size()), c.summary.data());
 }
 
-std::string absolute(const std::string& p) { return std::filesystem::absolute(p).string(); }
+std::string absolute(const std::string& p) {
+  return std::filesystem::absolute(p).string();
+}
 
 }  // namespace
 

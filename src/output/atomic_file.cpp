@@ -40,7 +40,9 @@ AtomicFile::AtomicFile(std::string target) : m_target(std::move(target)) {
   m_tempPath = name.data();
 }
 
-AtomicFile::~AtomicFile() { discard(); }
+AtomicFile::~AtomicFile() {
+  discard();
+}
 
 void AtomicFile::discard() noexcept {
   if (m_fd >= 0) ::close(m_fd);

@@ -12,6 +12,7 @@ void FillElementSymbols(ElementSymbolTable& ElementSymbols);
 
 // The symbol of an atomic number followed by the row number (C1, H12). An atomic number without a
 // symbol (outside 1..112) gives the row number alone.
-std::string atomLabel(const ElementSymbolTable& ElementSymbols, long long atomicNumber, long long row);
+std::string atomLabel(const ElementSymbolTable& ElementSymbols, long long atomicNumber,
+                      long long row);
 
 }  // namespace kestrova

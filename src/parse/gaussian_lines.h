@@ -12,7 +12,9 @@ namespace kestrova {
 // fixed length, exactly and case-sensitively.
 
 //  SCF Done:  E(RB3LYP) =  -382.308302997     A.U. after   12 cycles
-inline bool isScfDoneLine(std::string_view line) { return trimmedPrefixIs(line, 11, "SCF Done:"); }
+inline bool isScfDoneLine(std::string_view line) {
+  return trimmedPrefixIs(line, 11, "SCF Done:");
+}
 
 //  Normal termination of Gaussian 16 at Mon Dec 14 07:00:00 2026.
 inline bool isNormalTerminationLine(std::string_view line) {
@@ -25,7 +27,9 @@ inline bool isFailedConvergenceLine(std::string_view line) {
 }
 
 //  Step number   3 out of a maximum of  20 on scan point     2 out of    13
-inline bool isStepLine(std::string_view line) { return trimmedPrefixIs(line, 13, "Step number"); }
+inline bool isStepLine(std::string_view line) {
+  return trimmedPrefixIs(line, 13, "Step number");
+}
 
 // The energy text of a split "SCF Done:" line (its fifth field), or nullopt when the line has fewer
 // than five fields and so carries no energy.

@@ -92,8 +92,7 @@ bool LineReader::fill() {
 bool LineReader::next(std::string_view& line) {
   for (;;) {
     const char* base = m_buf.data();
-    const auto* lf =
-        static_cast<const char*>(std::memchr(base + m_begin, '\n', m_end - m_begin));
+    const auto* lf = static_cast<const char*>(std::memchr(base + m_begin, '\n', m_end - m_begin));
     if (lf != nullptr) {
       std::size_t len = static_cast<std::size_t>(lf - (base + m_begin));
       if (len > 0 && base[m_begin + len - 1] == '\r') --len;

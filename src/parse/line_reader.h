@@ -50,8 +50,8 @@ class LineReader {
   int m_fd = -1;
   std::uint64_t m_size = 0;
   std::vector<char> m_buf;
-  std::size_t m_begin = 0;  // first unread byte in m_buf
-  std::size_t m_end = 0;    // one past the last valid byte in m_buf
+  std::size_t m_begin = 0;        // first unread byte in m_buf
+  std::size_t m_end = 0;          // one past the last valid byte in m_buf
   std::uint64_t m_bufOffset = 0;  // file offset of m_buf[0]
   bool m_eof = false;
   std::int64_t m_lineNumber = 0;

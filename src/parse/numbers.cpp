@@ -11,7 +11,9 @@ namespace kestrova {
 
 namespace {
 
-bool isDigit(char c) { return c >= '0' && c <= '9'; }
+bool isDigit(char c) {
+  return c >= '0' && c <= '9';
+}
 
 // The decimal digits of a finite, non-zero value's shortest round-trip form, and where the decimal
 // point stands: value = 0.d1d2d3... * 10^pointPos (sign aside).
@@ -23,10 +25,10 @@ struct Digits {
 Digits shortestDigits(double value, int precision = -1) {
   char buf[64];
   const double a = std::fabs(value);
-  const auto res = precision < 0
-                       ? std::to_chars(buf, buf + sizeof buf, a, std::chars_format::scientific)
-                       : std::to_chars(buf, buf + sizeof buf, a, std::chars_format::scientific,
-                                       precision);
+  const auto res =
+      precision < 0
+          ? std::to_chars(buf, buf + sizeof buf, a, std::chars_format::scientific)
+          : std::to_chars(buf, buf + sizeof buf, a, std::chars_format::scientific, precision);
   const std::string_view s(buf, static_cast<std::size_t>(res.ptr - buf));
   const auto e = s.find('e');
   Digits d;
@@ -157,7 +159,8 @@ std::string formatFixedDecimal(double value, int decimals) {
       scaled = d.digits.substr(0, static_cast<std::size_t>(keep));
       if (d.digits[static_cast<std::size_t>(keep)] >= '5') {
         int k = static_cast<int>(scaled.size()) - 1;
-        while (k >= 0 && scaled[static_cast<std::size_t>(k)] == '9') scaled[static_cast<std::size_t>(k--)] = '0';
+        while (k >= 0 && scaled[static_cast<std::size_t>(k)] == '9')
+          scaled[static_cast<std::size_t>(k--)] = '0';
         if (k < 0)
           scaled.insert(0, "1");
         else

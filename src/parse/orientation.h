@@ -46,7 +46,8 @@ struct LastTableScan {
   std::optional<TableSpan> table;
 };
 
-// One pass over the log: counts its lines and finds the last complete "Standard orientation:" table.
+// One pass over the log: counts its lines and finds the last complete "Standard orientation:"
+// table.
 LastTableScan findLastStandardOrientation(const std::string& path, ProgressFn progress = {});
 
 // The texts of one atom row, already split: five fields are center, atomic number, X, Y, Z; any

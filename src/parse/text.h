@@ -6,7 +6,9 @@
 namespace kestrova {
 
 // Blanks and control characters: every byte up to and including the space.
-inline bool isTrimmable(char c) { return static_cast<unsigned char>(c) <= 0x20; }
+inline bool isTrimmable(char c) {
+  return static_cast<unsigned char>(c) <= 0x20;
+}
 
 inline std::string_view trimmed(std::string_view s) {
   std::size_t b = 0;
@@ -27,7 +29,9 @@ inline bool trimmedIs(std::string_view line, std::string_view literal) {
 }
 
 // The closing rule of Gaussian tables: a line whose first six bytes are a blank and five hyphens.
-inline bool isClosingRule(std::string_view line) { return line.substr(0, 6) == " -----"; }
+inline bool isClosingRule(std::string_view line) {
+  return line.substr(0, 6) == " -----";
+}
 
 // The folder part of a path, without its trailing separator; the root keeps it ("/").
 inline std::string folderOf(std::string_view path) {

@@ -63,9 +63,13 @@ void SaveLastDir(App& app) {
   writeFileAtomically(joinPath(app.state.StartDir, "dirinfo"), app.state.LastDir + "\r\n");
 }
 
-void ClearStringGrid1Click(App& app) { app.StringGrid1.clear(); }
+void ClearStringGrid1Click(App& app) {
+  app.StringGrid1.clear();
+}
 
-void ShowZmatrix1Click(App& app) { app.ZmatrixVisible = !app.ZmatrixVisible; }
+void ShowZmatrix1Click(App& app) {
+  app.ZmatrixVisible = !app.ZmatrixVisible;
+}
 
 bool runCommand(App& app, Command command) {
   bool ok = false;

@@ -13,8 +13,8 @@ namespace kestrova {
 // and remembers it in "dirinfo"; the command-line tool does neither, so that a one-shot run leaves
 // no trace and relative paths keep their meaning.
 struct Environment {
-  bool rememberFolder = true;     // write "dirinfo" in the start folder
-  bool followChosenFolder = true; // make the chosen file's folder the current directory
+  bool rememberFolder = true;      // write "dirinfo" in the start folder
+  bool followChosenFolder = true;  // make the chosen file's folder the current directory
 };
 
 // The working state, the two grids of the main window and the seams to the person and the world.

@@ -17,4 +17,8 @@ void Rea1Click(App& app);
 // "Save Cartesian Coordinates with Labels": the coordinate table of StringGrid1 as an .abc file.
 void SaveABCwithLabels1Click(App& app);
 
+// "Save Potential Energy Surface During the Optimization": columns 0 to 3 of the energy table in
+// StringGrid1 (of an optimisation or of a scan) as an .energy file.
+void SavePotentialEnergySurfaceDuringtheOptimization1Click(App& app);
+
 }  // namespace kestrova

@@ -14,7 +14,8 @@ const std::vector<std::string>& helpLines() {
       "Picking up the SCF-Done Energies during the optimization, although there is no meaning in ",
       "chemical viewpoints. However, this allows you to quickly monitor whether the optimization ",
       "procedures are going ok or not. These energies can also be viewed graphically. Can extract ",
-      "the final atomic coordinates in a cartesian format and save them as a file for further use. ",
+      "the final atomic coordinates in a cartesian format and save them as a file for further "
+      "use. ",
       "",
       "This tool can extract the final coordinates in Z-matrix format and save them in a Gaussian ",
       "input format file in the Z-matrix format.",

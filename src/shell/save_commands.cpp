@@ -1,5 +1,6 @@
 #include "output/abc_writer.h"
 #include "output/atomic_file.h"
+#include "output/energy_writer.h"
 #include "parse/numbers.h"
 #include "parse/text.h"
 #include "shell/commands.h"
@@ -26,6 +27,24 @@ void SaveABCwithLabels1Click(App& app) {
     for (int c = 1; c <= 3; ++c) xyz[c - 1] = toDouble(g.cell(c, i), {}, i);
     appendAbcLine(out, g.cell(0, i), xyz[0], xyz[1], xyz[2]);
   }
+  writeFileAtomically(*target, out);
+}
+
+void SavePotentialEnergySurfaceDuringtheOptimization1Click(App& app) {
+  auto& s = app.state;
+  const StringGrid& g = app.StringGrid1;
+  if (s.AtomCount <= 0 && s.EnergyCount <= 0) return;
+  // Both energy tables are taken, told apart from a coordinate table by what the grid holds.
+  if (g.kind != TableKind::OptimisationEnergies && g.kind != TableKind::ScanEnergies) return;
+
+  const auto target = app.dialogs.chooseSaveFile({}, dropLastChars(s.FileName, 4) + ".energy");
+  if (!target) return;
+  RememberFolderOfFileName(app);
+
+  const std::int64_t rows = std::min<std::int64_t>(s.EnergyCount, g.rowCount() - 1);
+  std::string out;
+  for (int r = 1; r <= rows; ++r)
+    appendEnergyLine(out, g.cell(0, r), g.cell(1, r), g.cell(2, r), g.cell(3, r));
   writeFileAtomically(*target, out);
 }
 

@@ -20,7 +20,8 @@ void StringGrid::setRowCount(int rows) {
 void StringGrid::setColumnCount(int columns) {
   if (columns < 0) columns = 0;
   if (columns == m_columns) return;
-  std::vector<std::string> cells(static_cast<std::size_t>(columns) * static_cast<std::size_t>(m_rows));
+  std::vector<std::string> cells(static_cast<std::size_t>(columns) *
+                                 static_cast<std::size_t>(m_rows));
   const int keep = std::min(columns, m_columns);
   for (int r = 0; r < m_rows; ++r)
     for (int c = 0; c < keep; ++c)

@@ -10,7 +10,8 @@
 namespace kestrova {
 
 // What the commands share. Growable arrays are used from index 1 (element 0 is never used) and are
-// sized to the count a first pass found plus 10. Line numbers are 64-bit so that no log is too long.
+// sized to the count a first pass found plus 10. Line numbers are 64-bit so that no log is too
+// long.
 struct WorkingState {
   std::string FileName;  // the file last chosen in the open dialog (or last saved Z-matrix)
   std::int64_t LineCount = 0;

@@ -12,7 +12,9 @@ using test::TempDir;
 using test::CliRun;
 using test::quoted;
 
-CliRun cli(const std::string& args) { return test::runCli(args); }
+CliRun cli(const std::string& args) {
+  return test::runCli(args);
+}
 
 TEST(CliFinalCoords, WritesTheAbcFileToStandardOutputOrToAFile) {
   const CliRun r = cli("final-coords " + quoted(test::dataFile("opt_two_tables.log")));
@@ -26,7 +28,7 @@ TEST(CliFinalCoords, WritesTheAbcFileToStandardOutputOrToAFile) {
 
   TempDir dir;
   const CliRun o = cli("final-coords " + quoted(test::dataFile("opt_two_tables.log")) + " -o " +
-                    quoted(dir.file("w.abc")));
+                       quoted(dir.file("w.abc")));
   EXPECT_EQ(o.status, 0);
   EXPECT_EQ(o.out, "");
   EXPECT_EQ(test::readBytes(dir.file("w.abc")), expected);
@@ -61,8 +63,8 @@ TEST(CliFinalCoords, ExitStatusesSayWhatHappened) {
 
 TEST(CliFinalCoords, EveryCorpusLogGivesATableOrTheMessage) {
   SKIP_WITHOUT_CORPUS();
-  for (const auto& entry : std::filesystem::recursive_directory_iterator(
-           test::corpusFile("gaussian-logs"))) {
+  for (const auto& entry :
+       std::filesystem::recursive_directory_iterator(test::corpusFile("gaussian-logs"))) {
     if (!entry.is_regular_file()) continue;
     const CliRun r = cli("final-coords " + quoted(entry.path().string()));
     const bool hasTable =

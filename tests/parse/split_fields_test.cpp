@@ -28,14 +28,14 @@ TEST(SplitFields, Cases) {
       {"a    b", {"a", "b"}},
       {"      1          6           0        0.000000    1.402720    0.000000",
        {"1", "6", "0", "0.000000", "1.402720", "0.000000"}},
-      {"a " + ideo + "1.5", {"a", "1.5"}},               // a leading ideographic space goes
-      {"a " + ideo + ideo + "1.5", {"a", "1.5"}},         // however many
-      {"a " + ideo + " 1.5", {"a", "", "1.5"}},            // but a blank after it ends a field
+      {"a " + ideo + "1.5", {"a", "1.5"}},         // a leading ideographic space goes
+      {"a " + ideo + ideo + "1.5", {"a", "1.5"}},  // however many
+      {"a " + ideo + " 1.5", {"a", "", "1.5"}},    // but a blank after it ends a field
       {"a " + ideo, {"a", ""}},
-      {ideo + "a b", {ideo + "a", "b"}},                  // but not from the first field
-      {"a b" + ideo + "c", {"a", "b" + ideo + "c"}},      // and it never separates
-      {"a\tb c", {"a\tb", "c"}},                          // a tab is no separator
-      {"a\t b", {"a", "b"}},                              // but a tab before a blank ends a field
+      {ideo + "a b", {ideo + "a", "b"}},              // but not from the first field
+      {"a b" + ideo + "c", {"a", "b" + ideo + "c"}},  // and it never separates
+      {"a\tb c", {"a\tb", "c"}},                      // a tab is no separator
+      {"a\t b", {"a", "b"}},                          // but a tab before a blank ends a field
       {"SCF Done:  E(RB3LYP) =  -382.308302997     A.U. after   12 cycles",
        {"SCF", "Done:", "E(RB3LYP)", "=", "-382.308302997", "A.U.", "after", "12", "cycles"}},
   };
@@ -71,9 +71,9 @@ TEST(AtomLabel, SymbolThenRow) {
   const struct {
     long long z, row;
     const char* label;
-  } cases[] = {{6, 1, "C1"},    {1, 12, "H12"}, {87, 3, "Fr3"}, {110, 1, "Uun1"}, {112, 2, "Uub2"},
-               {109, 5, "Mt5"}, {115, 4, "4"},  {0, 7, "7"},    {-1, 2, "2"},     {121, 9, "9"},
-               {26, 10, "Fe10"}};
+  } cases[] = {{6, 1, "C1"},     {1, 12, "H12"},  {87, 3, "Fr3"},  {110, 1, "Uun1"},
+               {112, 2, "Uub2"}, {109, 5, "Mt5"}, {115, 4, "4"},   {0, 7, "7"},
+               {-1, 2, "2"},     {121, 9, "9"},   {26, 10, "Fe10"}};
   for (const auto& c : cases) EXPECT_EQ(atomLabel(symbols, c.z, c.row), c.label);
 }
 

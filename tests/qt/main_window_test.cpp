@@ -64,6 +64,7 @@ TEST_F(MainWindowTest, TitleAndMenusInOrder) {
   EXPECT_TRUE(window->action("Rea1")->isEnabled());
   EXPECT_TRUE(window->action("SaveABCwithLabels1")->isEnabled());
   EXPECT_TRUE(window->action("Help1")->isEnabled());
+  EXPECT_FALSE(window->action("ReadCSFCache1")->isEnabled());
 }
 
 TEST_F(MainWindowTest, ExtractionFillsTheGridThroughTheMenu) {

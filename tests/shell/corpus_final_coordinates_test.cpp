@@ -73,15 +73,16 @@ TEST(CorpusFinalCoordinates, EveryLogWithATableGivesItsLastTable) {
 TEST(CorpusFinalCoordinates, LogsWithoutATableGiveTheMessage) {
   SKIP_WITHOUT_CORPUS();
   TempDir start;
-  for (const char* log : {"g03/ethylene.log", "g03/maheshkumar.log",
-                          "g09/relaxed_PES_testCO2.log", "g16/nosymm.log"}) {
+  for (const char* log : {"g03/ethylene.log", "g03/maheshkumar.log", "g09/relaxed_PES_testCO2.log",
+                          "g16/nosymm.log"}) {
     ScriptedDialogs dialogs;
     App app(dialogs);
     StartUp(app, start.path());
     dialogs.open(test::corpusFile(std::string("gaussian-logs/") + log));
     runCommand(app, Rea1Click);
-    EXPECT_EQ(dialogs.shown, std::vector<std::string>{
-                                 "message: There seems no line involving \"Standard orientation:\" !"})
+    EXPECT_EQ(dialogs.shown,
+              std::vector<std::string>{
+                  "message: There seems no line involving \"Standard orientation:\" !"})
         << log;
     EXPECT_EQ(app.StringGrid1.rowCount(), 5) << log;
   }

@@ -44,11 +44,10 @@ TEST_F(Fixture, TakesTheLastTableOfALogInBothLineEndings) {
   for (const std::string& path : {lf, crlf}) {
     extract(path);
     EXPECT_TRUE(dialogs.shown.empty());
-    EXPECT_EQ(gridRows(app.StringGrid1),
-              (Rows{kHeader,
-                    {"O1", "0.000000", "0.000000", "0.117901", ""},
-                    {"H2", "0.000000", "0.757854", "-0.471604", ""},
-                    {"H3", "0.000000", "-0.757854", "-0.471604", ""}}));
+    EXPECT_EQ(gridRows(app.StringGrid1), (Rows{kHeader,
+                                               {"O1", "0.000000", "0.000000", "0.117901", ""},
+                                               {"H2", "0.000000", "0.757854", "-0.471604", ""},
+                                               {"H3", "0.000000", "-0.757854", "-0.471604", ""}}));
     EXPECT_EQ(app.state.AtomCount, 3);
     EXPECT_EQ(app.state.LineCount, 27);
     EXPECT_EQ(app.state.AtomicNumbers[1], 8);
@@ -62,7 +61,8 @@ TEST_F(Fixture, TakesTheLastTableOfALogInBothLineEndings) {
 
 TEST_F(Fixture, ReadsTheFiveFieldLayout) {
   extract(test::dataFile("five_field_table.log"));
-  EXPECT_EQ(gridRows(app.StringGrid1)[2], (std::vector<std::string>{"H2", "0.000000", "0.763239", "-0.477047", ""}));
+  EXPECT_EQ(gridRows(app.StringGrid1)[2],
+            (std::vector<std::string>{"H2", "0.000000", "0.763239", "-0.477047", ""}));
 }
 
 TEST_F(Fixture, AOneAtomTable) {
@@ -74,11 +74,10 @@ TEST_F(Fixture, AOneAtomTable) {
 
 TEST_F(Fixture, KeepsTextsAsWrittenAndLabelsAtomicNumbersWithoutSymbolByRowAlone) {
   extract(test::dataFile("odd_atomic_numbers.log"));
-  EXPECT_EQ(gridRows(app.StringGrid1),
-            (Rows{kHeader,
-                  {"1", ".000000", "-.515994", "1.500000", ""},
-                  {"2", "1.000000", "2.000000", "-3.000000", ""},
-                  {"Fr3", "-0.000000", "0.000001", "10.000000", ""}}));
+  EXPECT_EQ(gridRows(app.StringGrid1), (Rows{kHeader,
+                                             {"1", ".000000", "-.515994", "1.500000", ""},
+                                             {"2", "1.000000", "2.000000", "-3.000000", ""},
+                                             {"Fr3", "-0.000000", "0.000001", "10.000000", ""}}));
   EXPECT_EQ(app.state.AtomY[1], -0.515994);
 }
 
@@ -96,8 +95,9 @@ TEST_F(Fixture, WithoutACompleteTableTheMessageShowsAndTheGridStays) {
   for (const char* name : {"capital_o_heading.log", "truncated_only_table.log"}) {
     dialogs.shown.clear();
     extract(test::dataFile(name));
-    EXPECT_EQ(dialogs.shown, std::vector<std::string>{
-                                 "message: There seems no line involving \"Standard orientation:\" !"})
+    EXPECT_EQ(dialogs.shown,
+              std::vector<std::string>{
+                  "message: There seems no line involving \"Standard orientation:\" !"})
         << name;
     EXPECT_EQ(gridRows(app.StringGrid1), before) << name;
     EXPECT_EQ(app.state.AtomCount, 3);
@@ -111,10 +111,13 @@ TEST_F(Fixture, WithoutACompleteTableTheMessageShowsAndTheGridStays) {
 TEST_F(Fixture, ABadRowEndsTheCommandNamingFileAndLineAndKeepsWhatWasRead) {
   const std::string path = test::dataFile("bad_atomic_number.log");
   extract(path);
-  EXPECT_EQ(dialogs.shown, std::vector<std::string>{"error: Cannot read \"1.0\" as a whole number in " +
-                                                    path + ", line 12."});
-  EXPECT_EQ(gridRows(app.StringGrid1),
-            (Rows{kHeader, {"8", "0.000000", "0.000000", "0.119262", ""}, {"", "", "", "", ""}, {"", "", "", "", ""}}));
+  EXPECT_EQ(dialogs.shown,
+            std::vector<std::string>{"error: Cannot read \"1.0\" as a whole number in " + path +
+                                     ", line 12."});
+  EXPECT_EQ(gridRows(app.StringGrid1), (Rows{kHeader,
+                                             {"8", "0.000000", "0.000000", "0.119262", ""},
+                                             {"", "", "", "", ""},
+                                             {"", "", "", "", ""}}));
   EXPECT_EQ(app.state.AtomCount, 3);
   EXPECT_FALSE(app.state.EnergiesLoaded);
 }

@@ -97,7 +97,8 @@ TEST_F(SaveAbc, ABadCellLeavesTheExistingFileAsItWas) {
   loadTable({{"C1", "1", "2", "3"}, {"H2", "1", "x", "3"}});
   dialogs.save(out.file("a.abc"));
   EXPECT_FALSE(runCommand(app, SaveABCwithLabels1Click));
-  EXPECT_EQ(dialogs.shown, std::vector<std::string>{"error: Cannot read \"x\" as a number in row 2."});
+  EXPECT_EQ(dialogs.shown,
+            std::vector<std::string>{"error: Cannot read \"x\" as a number in row 2."});
   EXPECT_EQ(test::readBytes(out.file("a.abc")), "previous\r\n");
 }
 
@@ -106,8 +107,8 @@ TEST_F(SaveAbc, AnUnwritableTargetIsAnErrorAfterDirinfo) {
   dialogs.save(out.file("missing/a.abc"));
   EXPECT_FALSE(runCommand(app, SaveABCwithLabels1Click));
   ASSERT_EQ(dialogs.shown.size(), 1u);
-  EXPECT_EQ(dialogs.shown[0], "error: Cannot write " + out.file("missing/a.abc") +
-                                  ": No such file or directory.");
+  EXPECT_EQ(dialogs.shown[0],
+            "error: Cannot write " + out.file("missing/a.abc") + ": No such file or directory.");
   EXPECT_EQ(test::readBytes(start.file("dirinfo")), data.path() + "\r\n");
 }
 

@@ -14,7 +14,9 @@ namespace {
 using test::ScriptedDialogs;
 using test::TempDir;
 
-std::string currentDir() { return std::filesystem::current_path().string(); }
+std::string currentDir() {
+  return std::filesystem::current_path().string();
+}
 
 TEST(StartUp, WithoutDirinfoTheDialogStartsInTheStartFolderAndTheChoiceIsRemembered) {
   TempDir start, data;

@@ -42,8 +42,12 @@ std::optional<std::string> ScriptedDialogs::chooseSaveFile(const std::string& in
   return answer;
 }
 
-void ScriptedDialogs::message(const std::string& text) { shown.push_back("message: " + text); }
+void ScriptedDialogs::message(const std::string& text) {
+  shown.push_back("message: " + text);
+}
 
-void ScriptedDialogs::error(const std::string& text) { shown.push_back("error: " + text); }
+void ScriptedDialogs::error(const std::string& text) {
+  shown.push_back("error: " + text);
+}
 
 }  // namespace kestrova::test

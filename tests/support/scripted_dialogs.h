@@ -29,10 +29,10 @@ class ScriptedDialogs : public Dialogs {
 
   bool allAnswered() const { return m_script.empty(); }
 
-  std::vector<std::string> shown;         // messages and errors, in order
-  std::vector<std::string> openDirs;      // the initial folder of each open dialog
-  std::vector<std::string> saveProposals; // the proposed path of each save dialog
-  std::vector<std::string> saveDirs;      // the initial folder of each save dialog
+  std::vector<std::string> shown;          // messages and errors, in order
+  std::vector<std::string> openDirs;       // the initial folder of each open dialog
+  std::vector<std::string> saveProposals;  // the proposed path of each save dialog
+  std::vector<std::string> saveDirs;       // the initial folder of each save dialog
 
  private:
   struct Step {

@@ -9,7 +9,9 @@
 
 namespace kestrova::test {
 
-std::string dataFile(const std::string& name) { return std::string(KESTROVA_TEST_DATA_DIR) + "/" + name; }
+std::string dataFile(const std::string& name) {
+  return std::string(KESTROVA_TEST_DATA_DIR) + "/" + name;
+}
 
 bool corpusAvailable() {
   return std::filesystem::is_directory(std::string(KESTROVA_CORPUS_DIR) + "/gaussian-logs");

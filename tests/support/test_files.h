@@ -34,8 +34,8 @@ class TempDir {
 
 }  // namespace kestrova::test
 
-#define SKIP_WITHOUT_CORPUS()                                                              \
-  do {                                                                                     \
-    if (!kestrova::test::corpusAvailable())                                                \
+#define SKIP_WITHOUT_CORPUS()                                                                  \
+  do {                                                                                         \
+    if (!kestrova::test::corpusAvailable())                                                    \
       GTEST_SKIP() << "corpus not found at " KESTROVA_CORPUS_DIR " (set KESTROVA_CORPUS_DIR)"; \
   } while (0)

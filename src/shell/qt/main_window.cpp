@@ -38,8 +38,8 @@ QTableView* makeGrid(QWidget* parent, GridModel* model, const char* name, int fo
 
 MainWindow::MainWindow(App& app) : m_app(app) {
   setObjectName(QStringLiteral("Form1"));
-  setWindowTitle(QString::fromUtf8(kMainWindowCaption.data(),
-                                   static_cast<int>(kMainWindowCaption.size())));
+  setWindowTitle(
+      QString::fromUtf8(kMainWindowCaption.data(), static_cast<int>(kMainWindowCaption.size())));
   QFont font(QString::fromUtf8("ＭＳ Ｐゴシック"));
   font.setPixelSize(19);
   setFont(font);
@@ -71,13 +71,18 @@ void MainWindow::buildMenu() {
       file->addSeparator();
       continue;
     }
-    const QString caption =
-        QString::fromUtf8(e.caption.data(), static_cast<int>(e.caption.size()));
+    const QString caption = QString::fromUtf8(e.caption.data(), static_cast<int>(e.caption.size()));
     QAction* a = nullptr;
     switch (e.place) {
-      case MenuPlace::File: a = file->addAction(caption); break;
-      case MenuPlace::Option: a = option->addAction(caption); break;
-      case MenuPlace::Bar: a = menuBar()->addAction(caption); break;
+      case MenuPlace::File:
+        a = file->addAction(caption);
+        break;
+      case MenuPlace::Option:
+        a = option->addAction(caption);
+        break;
+      case MenuPlace::Bar:
+        a = menuBar()->addAction(caption);
+        break;
     }
     const QString name = QString::fromUtf8(e.name.data(), static_cast<int>(e.name.size()));
     a->setObjectName(name);

@@ -18,12 +18,14 @@ std::optional<std::string> toPath(const QString& chosen) {
 
 }  // namespace
 
-QtDialogs::~QtDialogs() { delete m_progress; }
+QtDialogs::~QtDialogs() {
+  delete m_progress;
+}
 
 std::optional<std::string> QtDialogs::chooseOpenFile(const std::string& initialDir) {
   progressFinished();
-  return toPath(QFileDialog::getOpenFileName(m_parent, QString(),
-                                             QFile::decodeName(initialDir.c_str())));
+  return toPath(
+      QFileDialog::getOpenFileName(m_parent, QString(), QFile::decodeName(initialDir.c_str())));
 }
 
 std::optional<std::string> QtDialogs::chooseSaveFile(const std::string& initialDir,
@@ -49,8 +51,8 @@ void QtDialogs::error(const std::string& text) {
 
 void QtDialogs::progress(int permille) {
   if (!m_progress) {
-    m_progress = new QProgressDialog(QStringLiteral("Reading the file..."), QString(), 0, 1000,
-                                     m_parent);
+    m_progress =
+        new QProgressDialog(QStringLiteral("Reading the file..."), QString(), 0, 1000, m_parent);
     m_progress->setWindowTitle(kTitle);
     m_progress->setWindowModality(Qt::WindowModal);
     m_progress->setCancelButton(nullptr);
