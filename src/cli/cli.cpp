@@ -44,6 +44,13 @@ int finalCoords(const Invocation& inv) {
   return runMenuCommands(inv, {Rea1Click, SaveABCwithLabels1Click});
 }
 
+// A fresh working state has no atoms, so with no scan point the saver's gate ends the run without
+// a file: exit 1, with the messages of the malformed step lines on standard error.
+int scanEnergies(const Invocation& inv) {
+  return runMenuCommands(
+      inv, {EnergiesFromSCANClick, SavePotentialEnergySurfaceDuringtheOptimization1Click});
+}
+
 }  // namespace
 
 void CliDialogs::message(const std::string& text) {
@@ -101,6 +108,10 @@ const std::vector<CliCommand>& commands() {
        "the last \"Standard orientation:\" table of a Gaussian log as a labelled Cartesian "
        "(.abc) file",
        finalCoords},
+      {"scan-energies", "LOG",
+       "one SCF energy for each point of a relaxed scan in a Gaussian log, as an energy table "
+       "(.energy) file",
+       scanEnergies},
   };
   return list;
 }

@@ -9,6 +9,8 @@ namespace kestrova {
 // Texts the commands show, exactly as the person sees them.
 inline constexpr std::string_view kNoStandardOrientation =
     "There seems no line involving \"Standard orientation:\" !";
+inline constexpr std::string_view kWrongStepLineFormat =
+    "There is something wrong with the format!!";
 
 // "Extract the Final Cartesian Coordinates from a Gaussian Log (out) file in the Optimization":
 // the last "Standard orientation:" table of a log into StringGrid1, labelled C1, H2, ...
@@ -16,6 +18,11 @@ void Rea1Click(App& app);
 
 // "Save Cartesian Coordinates with Labels": the coordinate table of StringGrid1 as an .abc file.
 void SaveABCwithLabels1Click(App& app);
+
+// "Pick up the Energy at each local minimum obtained from SCAN": one SCF energy (hartree) for each
+// point of a relaxed scan, that of the geometry at which the point's optimisation ended, as the
+// scan table in StringGrid1. One message for every step line without a scan point.
+void EnergiesFromSCANClick(App& app);
 
 // "Save Potential Energy Surface During the Optimization": columns 0 to 3 of the energy table in
 // StringGrid1 (of an optimisation or of a scan) as an .energy file.

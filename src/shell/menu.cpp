@@ -29,7 +29,7 @@ const std::vector<MenuEntry>& mainMenu() {
       {P::File, "Pick up the Changes in Potential Energy During the Optimization",
        "ReadGaussianOptLogforPotentialSurface1", nullptr, W::None, false},
       {P::File, "Pick up the Energy at each local minimum obtained from SCAN", "EnergiesFromSCAN",
-       nullptr, W::None, false},
+       EnergiesFromSCANClick, W::None, true},
       {P::File, "", "", nullptr, W::None, true},
       {P::File, "Save Cartesian Coordinates with Labels", "SaveABCwithLabels1",
        SaveABCwithLabels1Click, W::None, true},
