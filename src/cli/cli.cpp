@@ -51,6 +51,23 @@ int scanEnergies(const Invocation& inv) {
       inv, {EnergiesFromSCANClick, SavePotentialEnergySurfaceDuringtheOptimization1Click});
 }
 
+int readCartesian(const Invocation& inv) {
+  return runMenuCommands(inv, {ReadABCstandardcartesian1Click, SaveABCwithLabels1Click});
+}
+
+int readCsf(const Invocation& inv) {
+  return runMenuCommands(inv, {ReadCSFCache1Click, SaveABCwithLabels1Click});
+}
+
+int readPdbSpartan(const Invocation& inv) {
+  return runMenuCommands(inv, {ReadPDBSpartan1Click, SaveABCwithLabels1Click});
+}
+
+int readPdbMercury(const Invocation& inv) {
+  return runMenuCommands(
+      inv, {ReadCartesianCoordinatesfromENTPDBMercury131Click, SaveABCwithLabels1Click});
+}
+
 }  // namespace
 
 void CliDialogs::message(const std::string& text) {
@@ -112,6 +129,18 @@ const std::vector<CliCommand>& commands() {
        "one SCF energy for each point of a relaxed scan in a Gaussian log, as an energy table "
        "(.energy) file",
        scanEnergies},
+      {"read-cartesian", "FILE",
+       "a plain table of atom lines (label word 3, X Y Z words 6 to 8) as an .abc file",
+       readCartesian},
+      {"read-csf", "FILE", "the first atom table of a CSF file as an .abc file", readCsf},
+      {"read-pdb-spartan", "FILE",
+       "the first run of HETATM records of a Spartan PDB file (X Y Z words 6 to 8) as an .abc "
+       "file",
+       readPdbSpartan},
+      {"read-pdb-mercury", "FILE",
+       "the first run of HETATM records of a Mercury ENT or PDB file (X Y Z words 7 to 9) as an "
+       ".abc file",
+       readPdbMercury},
   };
   return list;
 }

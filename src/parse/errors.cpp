@@ -6,16 +6,23 @@ namespace kestrova {
 
 namespace {
 
+// " in FILE, line N", or " in row N" for a grid cell, or nothing.
+std::string whereText(const std::string& file, std::int64_t line) {
+  if (!file.empty()) return " in " + file + (line > 0 ? ", line " + std::to_string(line) : "");
+  return line > 0 ? " in row " + std::to_string(line) : "";
+}
+
 std::string conversionMessage(const std::string& text, const std::string& file, std::int64_t line,
                               const std::string& what) {
-  std::string m = "Cannot read \"" + text + "\" as " + what;
-  if (!file.empty()) {
-    m += " in " + file;
-    if (line > 0) m += ", line " + std::to_string(line);
-  } else if (line > 0) {
-    m += " in row " + std::to_string(line);
-  }
-  return m + ".";
+  return "Cannot read \"" + text + "\" as " + what + whereText(file, line) + ".";
+}
+
+std::string missingWordMessage(int word, const std::string& what, int found,
+                               const std::string& file, std::int64_t line) {
+  std::string m = "Cannot find word " + std::to_string(word) + " (" + what + ")" +
+                  whereText(file, line) + ": the line has ";
+  if (found == 0) return m + "no words.";
+  return m + (found == 1 ? "only 1 word." : "only " + std::to_string(found) + " words.");
 }
 
 }  // namespace
@@ -24,6 +31,13 @@ ConversionError::ConversionError(std::string text, std::string file, std::int64_
                                  std::string what)
     : Error(conversionMessage(text, file, line, what)),
       m_text(std::move(text)),
+      m_file(std::move(file)),
+      m_line(line) {}
+
+MissingWordError::MissingWordError(int word, std::string what, int found, std::string file,
+                                   std::int64_t line)
+    : Error(missingWordMessage(word, what, found, file, line)),
+      m_word(word),
       m_file(std::move(file)),
       m_line(line) {}
 

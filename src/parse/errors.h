@@ -28,6 +28,21 @@ class ConversionError : public Error {
   std::int64_t m_line;
 };
 
+// A line with fewer words than a reader takes: word `word` (what it holds, such as "the Z
+// coordinate") is missing from the line, which has `found` words.
+class MissingWordError : public Error {
+ public:
+  MissingWordError(int word, std::string what, int found, std::string file, std::int64_t line);
+  int word() const { return m_word; }
+  const std::string& file() const { return m_file; }
+  std::int64_t line() const { return m_line; }
+
+ private:
+  int m_word;
+  std::string m_file;
+  std::int64_t m_line;
+};
+
 // A file that could not be opened, read or written.
 class FileError : public Error {
  public:

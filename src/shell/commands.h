@@ -11,10 +11,25 @@ inline constexpr std::string_view kNoStandardOrientation =
     "There seems no line involving \"Standard orientation:\" !";
 inline constexpr std::string_view kWrongStepLineFormat =
     "There is something wrong with the format!!";
+inline constexpr std::string_view kCannotBeProcessed = "This file cannot be processed!";
 
 // "Extract the Final Cartesian Coordinates from a Gaussian Log (out) file in the Optimization":
 // the last "Standard orientation:" table of a log into StringGrid1, labelled C1, H2, ...
 void Rea1Click(App& app);
+
+// "Read Standard Cartesian Coordinates": a plain table of atom lines (label word 3, X, Y, Z words
+// 6 to 8) into StringGrid1.
+void ReadABCstandardcartesian1Click(App& app);
+
+// "Read Cartesian Coordinates from *.CSF (Cache)": the first atom table of a CSF file into
+// StringGrid1.
+void ReadCSFCache1Click(App& app);
+
+// "Read Cartesian Coordinates from *.PDB (Spartan)" and "Read Cartesian Coordinates from *.ENT;
+// *.PDB (Mercury 1.3)": the first run of HETATM records into StringGrid1, X, Y, Z from words 6 to 8
+// or 7 to 9.
+void ReadPDBSpartan1Click(App& app);
+void ReadCartesianCoordinatesfromENTPDBMercury131Click(App& app);
 
 // "Save Cartesian Coordinates with Labels": the coordinate table of StringGrid1 as an .abc file.
 void SaveABCwithLabels1Click(App& app);

@@ -2,29 +2,9 @@
 #include "parse/orientation.h"
 #include "parse/text.h"
 #include "shell/commands.h"
+#include "shell/coordinate_table.h"
 
 namespace kestrova {
-
-namespace {
-
-void sizeAtomArrays(WorkingState& s) {
-  const auto n = static_cast<std::size_t>(s.AtomCount + 10);
-  s.AtomLabels.resize(n);
-  s.AtomicNumbers.resize(n);
-  s.AtomX.resize(n);
-  s.AtomY.resize(n);
-  s.AtomZ.resize(n);
-}
-
-void writeCoordinateHeaders(StringGrid& g) {
-  g.setCell(0, 0, "Label");
-  g.setCell(1, 0, "X (A)");
-  g.setCell(2, 0, "Y (A)");
-  g.setCell(3, 0, "Z (A)");
-  g.kind = TableKind::Coordinates;
-}
-
-}  // namespace
 
 void Rea1Click(App& app) {
   auto& s = app.state;
@@ -47,9 +27,7 @@ void Rea1Click(App& app) {
 
   LineReader reader(s.FileName, table.firstOffset, table.first, app.progressFor(1, 2));
   StringGrid& g = app.StringGrid1;
-  ClearStringGrid1Click(app);
-  g.setRowCount(static_cast<int>(s.AtomCount + 1));
-  writeCoordinateHeaders(g);
+  prepareCoordinateTable(app, s.AtomCount);
   for (int i = 1; i <= s.AtomCount; ++i) {
     SplitFields(reader.nextOrEmpty(), s.Split);
     const std::int64_t lineNo = table.first + i - 1;

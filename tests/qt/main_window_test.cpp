@@ -64,7 +64,9 @@ TEST_F(MainWindowTest, TitleAndMenusInOrder) {
   EXPECT_TRUE(window->action("Rea1")->isEnabled());
   EXPECT_TRUE(window->action("SaveABCwithLabels1")->isEnabled());
   EXPECT_TRUE(window->action("Help1")->isEnabled());
-  EXPECT_FALSE(window->action("ReadCSFCache1")->isEnabled());
+  for (const char* name : {"ReadABCstandardcartesian1", "ReadCSFCache1", "ReadPDBSpartan1",
+                           "ReadCartesianCoordinatesfromENTPDBMercury131"})
+    EXPECT_TRUE(window->action(name)->isEnabled()) << name;
 }
 
 TEST_F(MainWindowTest, ExtractionFillsTheGridThroughTheMenu) {

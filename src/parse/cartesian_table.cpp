@@ -1,0 +1,12 @@
+#include "parse/cartesian_table.h"
+
+namespace kestrova {
+
+AtomBlockScan scanCartesianTable(const std::string& path, ProgressFn progress) {
+  AtomBlockScan scan;
+  scan.lineCount = countLines(path, std::move(progress));
+  scan.block = AtomBlock{1, scan.lineCount, 0, kCartesianTableColumns};
+  return scan;
+}
+
+}  // namespace kestrova
