@@ -1,0 +1,68 @@
+#include "parse/log_zmatrix.h"
+
+#include "parse/numbers.h"
+#include "parse/text.h"
+
+namespace kestrova {
+
+namespace {
+
+// "1.000000(" and "1)": the parenthesis that ends a field, one character and only at the end.
+std::string_view withoutClosingParenthesis(std::string_view field) {
+  if (!field.empty() && (field.back() == '(' || field.back() == ')')) field.remove_suffix(1);
+  return field;
+}
+
+}  // namespace
+
+ZmatrixScan findLastZmatrixTable(const std::string& path, ProgressFn progress) {
+  LineReader reader(path, std::move(progress));
+  ZmatrixScan scan;
+  bool headingSeen = false;
+  bool ruleSeen = false;  // a line beginning with " -----" anywhere, for a log without heading
+  std::optional<TableSpan> open;  // a table whose closing line has not come yet
+  std::string_view line;
+  while (reader.next(line)) {
+    if (isClosingRule(line)) ruleSeen = true;
+    if (open && isClosingRule(line)) {
+      open->last = reader.lineNumber() - 1;
+      scan.table = open;
+      open.reset();
+      continue;
+    }
+    if (!isZmatrixHeading(line)) continue;
+    // A later heading starts a new table, even inside one that has not closed.
+    headingSeen = true;
+    open.reset();
+    // The column titles and the rule below them; the line after is the first atom row, which is
+    // never taken for a closing line.
+    int skipped = 0;
+    while (skipped < 3 && reader.next(line)) ++skipped;
+    if (skipped < 3) break;
+    TableSpan span;
+    span.first = reader.lineNumber();
+    span.firstOffset = reader.lineOffset();
+    open = span;
+  }
+  scan.lineCount = reader.lineNumber();
+  if (!scan.table) scan.closingMissing = headingSeen || !ruleSeen;
+  return scan;
+}
+
+ZmatrixRowCells logZmatrixRowCells(const FieldSplit& split) {
+  ZmatrixRowCells cells{};
+  if (split.FieldCount == 2) {
+    cells[0] = split.field(1);
+    cells[2] = split.field(2);
+    return cells;
+  }
+  const bool noCentreNumber = split.FieldCount >= 3 && !parseInt32(split.field(2)).has_value();
+  for (int k = 1; k <= split.FieldCount; ++k) {
+    const int column = k - 1 + (noCentreNumber && k >= 2 ? 1 : 0);
+    if (column >= kZmatrixColumns) break;
+    cells[static_cast<std::size_t>(column)] = withoutClosingParenthesis(split.field(k));
+  }
+  return cells;
+}
+
+}  // namespace kestrova
