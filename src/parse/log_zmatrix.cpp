@@ -13,6 +13,22 @@ std::string_view withoutClosingParenthesis(std::string_view field) {
   return field;
 }
 
+struct GluedValue {
+  std::string_view value, number;
+};
+
+// "1.088385(100)": a value whose variable number fills its parentheses, so that no blank parts
+// them. Split, it takes the two columns a value and its number always take.
+std::optional<GluedValue> gluedVariableNumber(std::string_view field) {
+  const auto open = field.find('(');
+  if (open == std::string_view::npos || open == 0 || field.size() < open + 3 || field.back() != ')')
+    return std::nullopt;
+  const std::string_view number = field.substr(open + 1, field.size() - open - 2);
+  for (char c : number)
+    if (c < '0' || c > '9') return std::nullopt;
+  return GluedValue{field.substr(0, open), number};
+}
+
 }  // namespace
 
 ZmatrixScan findLastZmatrixTable(const std::string& path, ProgressFn progress) {
@@ -57,10 +73,16 @@ ZmatrixRowCells logZmatrixRowCells(const FieldSplit& split) {
     return cells;
   }
   const bool noCentreNumber = split.FieldCount >= 3 && !parseInt32(split.field(2)).has_value();
-  for (int k = 1; k <= split.FieldCount; ++k) {
-    const int column = k - 1 + (noCentreNumber && k >= 2 ? 1 : 0);
-    if (column >= kZmatrixColumns) break;
-    cells[static_cast<std::size_t>(column)] = withoutClosingParenthesis(split.field(k));
+  std::size_t column = 0;
+  for (int k = 1; k <= split.FieldCount && column < cells.size(); ++k) {
+    if (k == 2 && noCentreNumber) ++column;
+    const std::string_view field = split.field(k);
+    if (const auto glued = gluedVariableNumber(field); glued && k >= 4) {
+      cells[column++] = glued->value;
+      if (column < cells.size()) cells[column++] = glued->number;
+    } else {
+      cells[column++] = withoutClosingParenthesis(field);
+    }
   }
   return cells;
 }

@@ -53,10 +53,14 @@ using ZmatrixRowCells = std::array<std::string_view, kZmatrixColumns>;
 
 // The cells of one split table row, views into the split's fields. A row of two fields is a row
 // number and an element (columns 0 and 2). Otherwise field k goes to column k - 1 without one
-// closing "(" or ")" at its end; a dummy atom, which Gaussian prints without a centre number
-// ("2  X  1  1.000000(  1)"), is told by a second field that is no whole number and is placed as
-// though the empty centre number stood there, so that its element lands in column 2 like any
-// other. Fields beyond column 12 are dropped.
+// closing "(" or ")" at its end, except that:
+// - a dummy atom, which Gaussian prints without a centre number ("2  X  1  1.000000(  1)"), is
+//   told by a second field that is no whole number and is placed as though the empty centre
+//   number stood there, so that its element lands in column 2 like any other;
+// - a value glued to its variable number ("1.088385(100)", when the number fills the width
+//   Gaussian gives it) is parted into the value and the number, so that the later fields keep
+//   their columns.
+// Fields beyond column 12 are dropped.
 ZmatrixRowCells logZmatrixRowCells(const FieldSplit& split);
 
 }  // namespace kestrova
