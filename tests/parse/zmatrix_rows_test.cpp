@@ -19,11 +19,18 @@ Row cellsOf(ZmatrixRowCells (*place)(const FieldSplit&), std::string_view line) 
   return Row(cells.begin(), cells.end());
 }
 
+struct RowCase {
+  const char* line;
+  Row cells;
+};
+
+template <std::size_t N>
+void expectCells(ZmatrixRowCells (*place)(const FieldSplit&), const RowCase (&cases)[N]) {
+  for (const RowCase& c : cases) EXPECT_EQ(cellsOf(place, c.line), c.cells) << c.line;
+}
+
 TEST(LogZmatrixRow, FieldsGoToTheirColumnsWithoutTheirClosingParenthesis) {
-  const struct {
-    const char* line;
-    Row cells;
-  } cases[] = {
+  const RowCase cases[] = {
       {"      1      1  C ", {"1", "1", "C", "", "", "", "", "", "", "", "", "", ""}},
       {"      2      2  C        1   1.525170(     1)",
        {"2", "2", "C", "1", "1.525170", "1", "", "", "", "", "", "", ""}},
@@ -43,14 +50,11 @@ TEST(LogZmatrixRow, FieldsGoToTheirColumnsWithoutTheirClosingParenthesis) {
        {"1", "2", "C", "4", "5", "6", "7", "8", "9", "10", "11", "12", "13"}},
       {"", {"", "", "", "", "", "", "", "", "", "", "", "", ""}},
   };
-  for (const auto& c : cases) EXPECT_EQ(cellsOf(logZmatrixRowCells, c.line), c.cells) << c.line;
+  expectCells(logZmatrixRowCells, cases);
 }
 
 TEST(LogZmatrixRow, ADummyAtomWithoutCentreNumberKeepsItsElementInTheAtomColumn) {
-  const struct {
-    const char* line;
-    Row cells;
-  } cases[] = {
+  const RowCase cases[] = {
       {"      2         X        1   1.000000(     1)",
        {"2", "", "X", "1", "1.000000", "1", "", "", "", "", "", "", ""}},
       {"   3      X     2   1.000000(  2)   1   90.000(  7)",
@@ -59,14 +63,11 @@ TEST(LogZmatrixRow, ADummyAtomWithoutCentreNumberKeepsItsElementInTheAtomColumn)
       {"   6      X     1   1.0(  5)   2   90.0(  9)   3  180.0( 12)   0",
        {"6", "", "X", "1", "1.0", "5", "2", "90.0", "9", "3", "180.0", "12", "0"}},
   };
-  for (const auto& c : cases) EXPECT_EQ(cellsOf(logZmatrixRowCells, c.line), c.cells) << c.line;
+  expectCells(logZmatrixRowCells, cases);
 }
 
 TEST(LogZmatrixRow, AValueGluedToItsVariableNumberIsPartedSoLaterFieldsKeepTheirColumns) {
-  const struct {
-    const char* line;
-    Row cells;
-  } cases[] = {
+  const RowCase cases[] = {
       {" 340 300  H   298   1.088385(999) 297  108.525(1000) 296 -120.000(1001)   0",
        {"340", "300", "H", "298", "1.088385", "999", "297", "108.525", "1000", "296", "-120.000",
         "1001", "0"}},
@@ -76,14 +77,11 @@ TEST(LogZmatrixRow, AValueGluedToItsVariableNumberIsPartedSoLaterFieldsKeepTheir
       {"9 9 H 1 1.5(x) 2 (12) 3 4(5",
        {"9", "9", "H", "1", "1.5(x", "2", "(12", "3", "4(5", "", "", "", ""}},
   };
-  for (const auto& c : cases) EXPECT_EQ(cellsOf(logZmatrixRowCells, c.line), c.cells) << c.line;
+  expectCells(logZmatrixRowCells, cases);
 }
 
 TEST(GjfZmatrixRow, FieldsGoToTheAtomReferenceAndValueColumnsUnchanged) {
-  const struct {
-    const char* line;
-    Row cells;
-  } cases[] = {
+  const RowCase cases[] = {
       {" C", {"", "", "C", "", "", "", "", "", "", "", "", "", ""}},
       {"\tH 1 0.956", {"", "", "H", "1", "0.956", "", "", "", "", "", "", "", ""}},
       {" N                  1    2.66020583    2  108.42055787    3 -170.21521616    0 L H",
@@ -94,7 +92,7 @@ TEST(GjfZmatrixRow, FieldsGoToTheAtomReferenceAndValueColumnsUnchanged) {
        {"", "", "C(Frag=1)", "0", "1.0(", "", "2.0)", "", "", "", "", "", ""}},
       {"", {"", "", "", "", "", "", "", "", "", "", "", "", ""}},
   };
-  for (const auto& c : cases) EXPECT_EQ(cellsOf(gjfZmatrixRowCells, c.line), c.cells) << c.line;
+  expectCells(gjfZmatrixRowCells, cases);
 }
 
 }  // namespace
