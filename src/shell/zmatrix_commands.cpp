@@ -64,6 +64,7 @@ void ResetZmatrixGrid(App& app, std::int64_t rows) {
 
 void SaveZmatrixInput(App& app, std::string_view suffix) {
   auto& s = app.state;
+  app.dialogs.progressFinished();  // the reading is over before the save dialog shows
   const auto target =
       app.dialogs.chooseSaveFile(s.StartDir, dropLastChars(s.FileName, 4).append(suffix));
   if (!target) return;

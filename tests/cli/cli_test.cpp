@@ -147,7 +147,10 @@ TEST(CliZmatrix, EveryCorpusLogAndInputGivesAZmatrixOrTheMessage) {
           r.err,
           hasTable ? "" : "There seems no line involving \"Z-MATRIX (ANGSTROMS AND DEGREES)\" !\n")
           << entry.path();
-      if (hasTable) EXPECT_EQ(r.out.substr(r.out.size() - 16), "\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n");
+      // A last line and the seven empty lines.
+      if (hasTable) {
+        EXPECT_TRUE(r.out.ends_with("\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n")) << entry.path();
+      }
     }
   }
 }
