@@ -68,6 +68,24 @@ int readPdbMercury(const Invocation& inv) {
       inv, {ReadCartesianCoordinatesfromENTPDBMercury131Click, SaveABCwithLabels1Click});
 }
 
+// The Z-matrix commands as the window runs them, except that after a "not found" message nothing
+// is saved: the window would write the grid of an earlier command, which a one-shot run lacks.
+void finalZmatrixOfLog(App& app) {
+  if (ChooseInputFile(app) && ReadFinalZmatrixOfLog(app)) SaveZmatrixInput(app, ".com");
+}
+
+void gjfZmatrix(App& app) {
+  if (ChooseInputFile(app) && ReadGjfZmatrix(app)) SaveZmatrixInput(app, "_zmat.com");
+}
+
+int finalZmatrix(const Invocation& inv) {
+  return runMenuCommands(inv, {finalZmatrixOfLog});
+}
+
+int gjfZmatrixInput(const Invocation& inv) {
+  return runMenuCommands(inv, {gjfZmatrix});
+}
+
 }  // namespace
 
 void CliDialogs::message(const std::string& text) {
@@ -141,6 +159,14 @@ const std::vector<CliCommand>& commands() {
        "the first run of HETATM records of a Mercury ENT or PDB file (X Y Z words 7 to 9) as an "
        ".abc file",
        readPdbMercury},
+      {"final-zmatrix", "LOG",
+       "the last \"Z-MATRIX (ANGSTROMS AND DEGREES)\" table of a Gaussian log as a Z-matrix input "
+       "(.com) with variables R, A and D",
+       finalZmatrix},
+      {"gjf-zmatrix", "GJF",
+       "the numeric Z-matrix of a GaussView input as a Z-matrix input (_zmat.com) with variables "
+       "R, A and D",
+       gjfZmatrixInput},
   };
   return list;
 }

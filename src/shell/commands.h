@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string_view>
 
 #include "shell/app.h"
@@ -12,6 +13,10 @@ inline constexpr std::string_view kNoStandardOrientation =
 inline constexpr std::string_view kWrongStepLineFormat =
     "There is something wrong with the format!!";
 inline constexpr std::string_view kCannotBeProcessed = "This file cannot be processed!";
+inline constexpr std::string_view kZmatrixClosingMissing =
+    "Unexpected error! Discrimination error in reading the Z-matrix formatted output codes!";
+inline constexpr std::string_view kNoZmatrix =
+    "There seems no line involving \"Z-MATRIX (ANGSTROMS AND DEGREES)\" !";
 
 // "Extract the Final Cartesian Coordinates from a Gaussian Log (out) file in the Optimization":
 // the last "Standard orientation:" table of a log into StringGrid1, labelled C1, H2, ...
@@ -42,5 +47,28 @@ void EnergiesFromSCANClick(App& app);
 // "Save Potential Energy Surface During the Optimization": columns 0 to 3 of the energy table in
 // StringGrid1 (of an optimisation or of a scan) as an .energy file.
 void SavePotentialEnergySurfaceDuringtheOptimization1Click(App& app);
+
+// "Extract the Final Z-matrix Coordinates from a Gaussian Log (out) file in the Optimization":
+// the last "Z-MATRIX (ANGSTROMS AND DEGREES)" table of a log into StringGrid2, then the save step
+// with ".com".
+void ExtracttheFinalZmatrixCoordinatesfromaGaussianLogoutfile1Click(App& app);
+
+// "Convert Numerical Z-Matrix Data (Gausview *.gjf) into Z-Matrix Coordinates (Rn=,An=,Dn=)": the
+// numeric Z-matrix of a GaussView input into StringGrid2, then the save step with "_zmat.com".
+void ConvertingZMatrixCoordinatesfromGausviewforfurtheroptimization1Click(App& app);
+
+// The reading halves of the two commands, on the file FileName names: they fill StringGrid2 and
+// AtomCount, or show their messages and return false, leaving both as they were.
+bool ReadFinalZmatrixOfLog(App& app);
+bool ReadGjfZmatrix(App& app);
+
+// StringGrid2 emptied and sized to `rows` atom rows and 13 columns, with its column headings;
+// whether it is shown does not change.
+void ResetZmatrixGrid(App& app, std::int64_t rows);
+
+// The save step of both Z-matrix commands: proposes FileName less its last four characters plus
+// `suffix` in StartDir, and on a choice makes the chosen file FileName, remembers its folder,
+// writes StringGrid2 as a Z-matrix input and shows StringGrid2.
+void SaveZmatrixInput(App& app, std::string_view suffix);
 
 }  // namespace kestrova

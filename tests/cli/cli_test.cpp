@@ -3,6 +3,7 @@
 
 #include "support/cli_run.h"
 #include "support/test_files.h"
+#include "support/zmatrix_file.h"
 
 namespace kestrova {
 namespace {
@@ -73,6 +74,83 @@ TEST(CliFinalCoords, EveryCorpusLogGivesATableOrTheMessage) {
     if (hasTable) {
       EXPECT_EQ(r.err, "") << entry.path();
       EXPECT_EQ(r.out.substr(r.out.size() - 2), "\r\n");
+    }
+  }
+}
+
+TEST(CliZmatrix, WritesTheSavedFileOrExitsOneWithoutOutputWhenNothingIsFound) {
+  TempDir dir;
+  const CliRun log = cli("final-zmatrix " + quoted(test::dataFile("zmatrix_two_tables.log")));
+  EXPECT_EQ(log.status, 0) << log.err;
+  EXPECT_EQ(log.err, "");
+  EXPECT_EQ(log.out, test::zmatrixFile({"C", "O     1     R2", "H     1     R3     2     A3",
+                                        "H     1     R4     2     A4     3     D4",
+                                        "      Variables:", "R2=1.217400", "R3=1.101500",
+                                        "R4=1.101500", "A3=122.180", "A4=122.180", "D4=180.000"}));
+
+  test::writeBytes(dir.file("co.gjf"), "# sp\n\nCO\n\n0 1\n C\n O 1 1.128\n\n");
+  const CliRun gjf =
+      cli("gjf-zmatrix " + quoted(dir.file("co.gjf")) + " -o " + quoted(dir.file("co_zmat.com")));
+  EXPECT_EQ(gjf.status, 0) << gjf.err;
+  EXPECT_EQ(gjf.out, "");
+  EXPECT_EQ(test::readBytes(dir.file("co_zmat.com")),
+            test::zmatrixFile({"C", "O     1     R2", "      Variables:", "R2=1.128"}));
+  EXPECT_FALSE(std::filesystem::exists(dir.file("dirinfo")));
+
+  // Without a table or block the window would save its earlier grid; the tool has none to save.
+  const std::string notFound =
+      "There seems no line involving \"Z-MATRIX (ANGSTROMS AND DEGREES)\" !\n";
+  test::writeBytes(dir.file("plain.log"), "SCF Done:\n");
+  const struct {
+    std::string args;
+    std::string err;
+  } none[] = {
+      {"final-zmatrix " + quoted(test::dataFile("capital_o_heading.log")), notFound},
+      {"final-zmatrix " + quoted(dir.file("plain.log")),
+       "Unexpected error! Discrimination error in reading the Z-matrix formatted output codes!\n" +
+           notFound},
+      {"gjf-zmatrix " + quoted(dir.file("plain.log")), notFound},
+      {"gjf-zmatrix " + quoted(dir.file("plain.log")) + " -o " + quoted(dir.file("x.com")),
+       notFound},
+  };
+  for (const auto& c : none) {
+    const CliRun r = cli(c.args);
+    EXPECT_EQ(r.status, 1) << c.args;
+    EXPECT_EQ(r.out, "") << c.args;
+    EXPECT_EQ(r.err, c.err) << c.args;
+  }
+  EXPECT_FALSE(std::filesystem::exists(dir.file("x.com")));
+
+  const CliRun missing = cli("gjf-zmatrix " + quoted(dir.file("gone.gjf")));
+  EXPECT_EQ(missing.status, 3);
+  EXPECT_EQ(missing.err, "Cannot open " + dir.file("gone.gjf") + ": No such file or directory.\n");
+  const CliRun help = cli("--help");
+  EXPECT_NE(help.out.find("final-zmatrix LOG"), std::string::npos);
+  EXPECT_NE(help.out.find("gjf-zmatrix GJF"), std::string::npos);
+}
+
+TEST(CliZmatrix, EveryCorpusLogAndInputGivesAZmatrixOrTheMessage) {
+  SKIP_WITHOUT_CORPUS();
+  for (const char* folder : {"gaussian-logs", "gaussian-inputs"}) {
+    const bool logs = std::string(folder) == "gaussian-logs";
+    for (const auto& entry :
+         std::filesystem::recursive_directory_iterator(test::corpusFile(folder))) {
+      if (!entry.is_regular_file()) continue;
+      const CliRun r = cli(std::string(logs ? "final-zmatrix " : "gjf-zmatrix ") +
+                           quoted(entry.path().string()));
+      const bool hasTable =
+          !logs ||
+          test::readBytes(entry.path().string()).find("Z-MATRIX (ANGSTROMS AND DEGREES)") !=
+              std::string::npos;
+      EXPECT_EQ(r.status, hasTable ? 0 : 1) << entry.path() << r.err;
+      EXPECT_EQ(
+          r.err,
+          hasTable ? "" : "There seems no line involving \"Z-MATRIX (ANGSTROMS AND DEGREES)\" !\n")
+          << entry.path();
+      // A last line and the seven empty lines.
+      if (hasTable) {
+        EXPECT_TRUE(r.out.ends_with("\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n")) << entry.path();
+      }
     }
   }
 }

@@ -116,5 +116,22 @@ TEST_F(MainWindowTest, HelpIsCentredOverTheMainWindowAndKeepsTypedText) {
   EXPECT_TRUE(help->memo()->toPlainText().endsWith(QStringLiteral("my note")));
 }
 
+TEST_F(MainWindowTest, TheZmatrixCommandFillsAndShowsTheZmatrixGrid) {
+  window->show();
+  TempDir out;
+  dialogs.open(test::dataFile("zmatrix_two_tables.log")).save(out.file("h2co.com"));
+  window->action("ExtracttheFinalZmatrixCoordinatesfromaGaussianLogoutfile1")->trigger();
+  EXPECT_TRUE(dialogs.shown.empty());
+  EXPECT_TRUE(window->grid2()->isVisible());
+  QAbstractItemModel* m = window->grid2()->model();
+  EXPECT_EQ(m->columnCount(), 13);
+  EXPECT_EQ(m->rowCount(), 4);
+  EXPECT_EQ(m->headerData(10, Qt::Horizontal).toString(), QStringLiteral("Tors(deg)"));
+  EXPECT_EQ(m->index(3, 10).data().toString(), QStringLiteral("180.000"));
+  EXPECT_EQ(window->grid2()->columnWidth(12), 180);
+  EXPECT_TRUE(window->action("ConvertingZMatrixCoordinatesfromGausviewforfurtheroptimization1")
+                  ->isEnabled());
+}
+
 }  // namespace
 }  // namespace kestrova

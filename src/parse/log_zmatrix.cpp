@@ -1,0 +1,90 @@
+#include "parse/log_zmatrix.h"
+
+#include "parse/numbers.h"
+#include "parse/text.h"
+
+namespace kestrova {
+
+namespace {
+
+// "1.000000(" and "1)": the parenthesis that ends a field, one character and only at the end.
+std::string_view withoutClosingParenthesis(std::string_view field) {
+  if (!field.empty() && (field.back() == '(' || field.back() == ')')) field.remove_suffix(1);
+  return field;
+}
+
+struct GluedValue {
+  std::string_view value, number;
+};
+
+// "1.088385(100)": a value whose variable number fills its parentheses, so that no blank parts
+// them. Split, it takes the two columns a value and its number always take.
+std::optional<GluedValue> gluedVariableNumber(std::string_view field) {
+  const auto open = field.find('(');
+  if (open == std::string_view::npos || open == 0 || field.size() < open + 3 || field.back() != ')')
+    return std::nullopt;
+  const std::string_view number = field.substr(open + 1, field.size() - open - 2);
+  for (char c : number)
+    if (c < '0' || c > '9') return std::nullopt;
+  return GluedValue{field.substr(0, open), number};
+}
+
+}  // namespace
+
+ZmatrixScan findLastZmatrixTable(const std::string& path, ProgressFn progress) {
+  LineReader reader(path, std::move(progress));
+  ZmatrixScan scan;
+  bool headingSeen = false;
+  bool ruleSeen = false;  // a line beginning with " -----" anywhere, for a log without heading
+  std::optional<TableSpan> open;  // a table whose closing line has not come yet
+  std::string_view line;
+  while (reader.next(line)) {
+    if (isClosingRule(line)) ruleSeen = true;
+    if (open && isClosingRule(line)) {
+      open->last = reader.lineNumber() - 1;
+      scan.table = open;
+      open.reset();
+      continue;
+    }
+    if (!isZmatrixHeading(line)) continue;
+    // A later heading starts a new table, even inside one that has not closed.
+    headingSeen = true;
+    open.reset();
+    // The column titles and the rule below them; the line after is the first atom row, which is
+    // never taken for a closing line.
+    int skipped = 0;
+    while (skipped < 3 && reader.next(line)) ++skipped;
+    if (skipped < 3) break;
+    TableSpan span;
+    span.first = reader.lineNumber();
+    span.firstOffset = reader.lineOffset();
+    open = span;
+  }
+  scan.lineCount = reader.lineNumber();
+  if (!scan.table) scan.closingMissing = headingSeen || !ruleSeen;
+  return scan;
+}
+
+ZmatrixRowCells logZmatrixRowCells(const FieldSplit& split) {
+  ZmatrixRowCells cells{};
+  if (split.FieldCount == 2) {
+    cells[0] = split.field(1);
+    cells[2] = split.field(2);
+    return cells;
+  }
+  const bool noCentreNumber = split.FieldCount >= 3 && !parseInt32(split.field(2)).has_value();
+  std::size_t column = 0;
+  for (int k = 1; k <= split.FieldCount && column < cells.size(); ++k) {
+    if (k == 2 && noCentreNumber) ++column;
+    const std::string_view field = split.field(k);
+    if (const auto glued = gluedVariableNumber(field); glued && k >= 4) {
+      cells[column++] = glued->value;
+      if (column < cells.size()) cells[column++] = glued->number;
+    } else {
+      cells[column++] = withoutClosingParenthesis(field);
+    }
+  }
+  return cells;
+}
+
+}  // namespace kestrova
