@@ -8,22 +8,23 @@ namespace {
 const std::string kEmpty;
 }
 
-StringGrid::StringGrid(int columns, int rows)
-    : m_columns(columns), m_rows(rows), m_cells(static_cast<std::size_t>(columns * rows)) {}
+StringGrid::StringGrid(int columns, int rows) : m_columns(columns), m_rows(rows) {}
 
 void StringGrid::setRowCount(int rows) {
   if (rows < 0) rows = 0;
   m_rows = rows;
-  m_cells.resize(static_cast<std::size_t>(m_columns) * static_cast<std::size_t>(rows));
+  const std::size_t cells = static_cast<std::size_t>(m_columns) * static_cast<std::size_t>(rows);
+  if (m_cells.size() > cells) m_cells.resize(cells);
 }
 
 void StringGrid::setColumnCount(int columns) {
   if (columns < 0) columns = 0;
   if (columns == m_columns) return;
+  const int storedRows = m_columns > 0 ? static_cast<int>(m_cells.size() / m_columns) : 0;
   std::vector<std::string> cells(static_cast<std::size_t>(columns) *
-                                 static_cast<std::size_t>(m_rows));
+                                 static_cast<std::size_t>(storedRows));
   const int keep = std::min(columns, m_columns);
-  for (int r = 0; r < m_rows; ++r)
+  for (int r = 0; r < storedRows; ++r)
     for (int c = 0; c < keep; ++c)
       cells[static_cast<std::size_t>(r * columns + c)] =
           std::move(m_cells[static_cast<std::size_t>(r * m_columns + c)]);
@@ -33,15 +34,21 @@ void StringGrid::setColumnCount(int columns) {
 
 const std::string& StringGrid::cell(int column, int row) const {
   if (column < 0 || row < 0 || column >= m_columns || row >= m_rows) return kEmpty;
-  return m_cells[static_cast<std::size_t>(row) * static_cast<std::size_t>(m_columns) +
-                 static_cast<std::size_t>(column)];
+  const std::size_t i = static_cast<std::size_t>(row) * static_cast<std::size_t>(m_columns) +
+                        static_cast<std::size_t>(column);
+  return i < m_cells.size() ? m_cells[i] : kEmpty;
 }
 
 void StringGrid::setCell(int column, int row, std::string text) {
   if (column < 0 || row < 0 || column >= m_columns || row >= m_rows)
     throw std::out_of_range("grid cell outside the grid");
-  m_cells[static_cast<std::size_t>(row) * static_cast<std::size_t>(m_columns) +
-          static_cast<std::size_t>(column)] = std::move(text);
+  const std::size_t i = static_cast<std::size_t>(row) * static_cast<std::size_t>(m_columns) +
+                        static_cast<std::size_t>(column);
+  if (i >= m_cells.size()) {
+    if (text.empty()) return;
+    m_cells.resize((static_cast<std::size_t>(row) + 1) * static_cast<std::size_t>(m_columns));
+  }
+  m_cells[i] = std::move(text);
 }
 
 void StringGrid::clear() {

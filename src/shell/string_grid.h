@@ -11,6 +11,8 @@ enum class TableKind { None, Coordinates, OptimisationEnergies, ScanEnergies };
 
 // A grid of text cells addressed as (column, row), both from 0; row 0 is the header row. The window
 // shows it through a model, so a table of 100,000 rows costs one string per cell and nothing more.
+// Rows that were never written take no memory: a command that sizes the table to a file's line
+// count before reading it (and then stops at a line that is no atom) must not allocate gigabytes.
 class StringGrid {
  public:
   StringGrid(int columns, int rows);
@@ -33,7 +35,7 @@ class StringGrid {
  private:
   int m_columns;
   int m_rows;
-  std::vector<std::string> m_cells;  // row by row
+  std::vector<std::string> m_cells;  // row by row, up to the last row written; the rest are empty
 };
 
 }  // namespace kestrova
