@@ -27,7 +27,8 @@ const std::vector<MenuEntry>& mainMenu() {
       {P::File, "Read Cartesian Coordinates from *.ENT; *.PDB (Mercury 1.3)",
        "ReadCartesianCoordinatesfromENTPDBMercury131", nullptr, W::None, false},
       {P::File, "Pick up the Changes in Potential Energy During the Optimization",
-       "ReadGaussianOptLogforPotentialSurface1", nullptr, W::None, false},
+       "ReadGaussianOptLogforPotentialSurface1", ReadGaussianOptLogforPotentialSurface1Click,
+       W::None, true},
       {P::File, "Pick up the Energy at each local minimum obtained from SCAN", "EnergiesFromSCAN",
        nullptr, W::None, false},
       {P::File, "", "", nullptr, W::None, true},
@@ -39,7 +40,7 @@ const std::vector<MenuEntry>& mainMenu() {
       {P::File, "", "", nullptr, W::None, true},
       {P::File, "Exit", "Exit1", nullptr, W::Exit, true},
       {P::Option, "Energy Change during the Optimization", "PlotthePotentialEnergySurface1",
-       nullptr, W::Plot, false},
+       nullptr, W::Plot, true},
       {P::Bar, "Help", "Help1", nullptr, W::Help, true},
       {P::Bar, "ShowZmatrix", "ShowZmatrix1", ShowZmatrix1Click, W::None, true},
   };
