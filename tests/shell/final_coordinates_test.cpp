@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "shell/commands.h"
+#include "support/grid_rows.h"
 #include "support/scripted_dialogs.h"
 #include "support/test_files.h"
 
@@ -12,17 +13,8 @@ namespace {
 using test::ScriptedDialogs;
 using test::TempDir;
 
-using Rows = std::vector<std::vector<std::string>>;
-
-Rows gridRows(const StringGrid& g) {
-  Rows rows;
-  for (int r = 0; r < g.rowCount(); ++r) {
-    std::vector<std::string> row;
-    for (int c = 0; c < g.columnCount(); ++c) row.push_back(g.cell(c, r));
-    rows.push_back(row);
-  }
-  return rows;
-}
+using test::gridRows;
+using test::Rows;
 
 struct Fixture : ::testing::Test {
   TempDir start;
