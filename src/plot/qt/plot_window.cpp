@@ -109,13 +109,15 @@ PlotWindow::PlotWindow(App& app, std::function<void(Command)> run, QWidget* pare
 }
 
 void PlotWindow::open(const QRect& mainFrame, const QRect& monitor) {
-  const PlotWindowState& f = m_app.Form3;
-  m_spin->setRange(f.SpinEdit1Min, f.SpinEdit1Max);
-  m_spin->setValue(f.SpinEdit1);
+  // Copied first: narrowing the range may already move the value, and with it the state.
+  const int chosen = m_app.Form3.SpinEdit1;
+  m_spin->setRange(m_app.Form3.SpinEdit1Min, m_app.Form3.SpinEdit1Max);
+  m_spin->setValue(chosen);
   m_app.Form3.SpinEdit1 = m_spin->value();
   if (!m_app.state.PlotHeightFitted) {
-    // Placed beside the main window: its outer frame is what is fitted, so the frame's own
-    // borders come off the size given to the window.
+    // Placed beside the main window. The outer frame is what is fitted, and its borders are
+    // known only once the window is shown.
+    show();
     const QRect frame = frameGeometry();
     const WindowRectangle fitted =
         fitPlotWindow({frame.left(), frame.top(), frame.width(), frame.height()},

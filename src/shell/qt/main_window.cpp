@@ -62,7 +62,8 @@ MainWindow::MainWindow(App& app) : m_app(app) {
   setCentralWidget(central);
 
   m_help = new HelpWindow(this);
-  m_plot = new PlotWindow(app, [this](Command command) { run(command); }, this);
+  m_plot = new PlotWindow(
+      app, [this](Command command) { run(command); }, this);
   app.geometry = this;
   buildMenu();
   refresh();
