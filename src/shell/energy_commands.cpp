@@ -4,6 +4,7 @@
 #include "output/cycle_abc_writer.h"
 #include "parse/numbers.h"
 #include "parse/optimisation_energies.h"
+#include "parse/orientation.h"
 #include "parse/text.h"
 #include "shell/commands.h"
 #include "shell/orientation_rows.h"
@@ -64,22 +65,24 @@ void fillEnergyTable(App& app) {
   }
 }
 
-// Reads the atom rows of the "Standard orientation:" table whose heading is line L of FileName:
+// Finds the atom rows of the "Standard orientation:" table whose heading is line L of FileName:
 // the four lines after the heading are its rules and column headings, the fifth is always an atom
 // row, and the rows end at the closing rule. Empty when the log has no such complete table there.
-std::optional<std::vector<std::string>> readTableAt(App& app, std::int64_t L) {
+std::optional<TableSpan> findTableAt(App& app, std::int64_t L) {
   const auto& s = app.state;
   if (L < 1 || L > s.LineCount) return std::nullopt;
   LineReader reader(s.FileName, app.progressFor(0, 1));
   std::string_view line;
   while (reader.lineNumber() < L + 5)
     if (!reader.next(line)) return std::nullopt;
-  std::vector<std::string> rows{std::string(line)};
-  for (;;) {
+  TableSpan span;
+  span.first = reader.lineNumber();
+  span.firstOffset = reader.lineOffset();
+  do {
     if (!reader.next(line)) return std::nullopt;
-    if (isClosingRule(line)) return rows;
-    rows.emplace_back(line);
-  }
+  } while (!isClosingRule(line));
+  span.last = reader.lineNumber() - 1;
+  return span;
 }
 
 // The file of the chosen cycle's geometry, or nothing after the message that it has none. Fills
@@ -92,20 +95,23 @@ std::optional<std::string> chosenCycleFile(App& app) {
   if (main.kind != TableKind::OptimisationEnergies)
     throw Error(std::string(kNoEnergyTableForCycle));
   const std::int64_t L = N >= 1 && N < main.rowCount() ? toInt32(main.cell(3, N), {}, N) : 0;
-  const auto rows = L == 0 ? std::nullopt : readTableAt(app, L);
-  if (!rows) {
+  const auto table = L == 0 ? std::nullopt : findTableAt(app, L);
+  if (!table) {
     app.dialogs.progressFinished();
     app.dialogs.message(std::string(kNoOrientationForCycle));
     return std::nullopt;
   }
 
   FillElementSymbols(s.ElementSymbols);
-  s.AtomCount = static_cast<std::int64_t>(rows->size());
+  s.AtomCount = table->rows();
   sizeAtomArrays(s);
   StringGrid& g = app.Form3.StringGrid1;
   g.setRowCount(static_cast<int>(s.AtomCount + 1));
   writeCoordinateHeaders(g);
-  for (int i = 1; i <= s.AtomCount; ++i) takeOrientationRow(s, g, i, (*rows)[i - 1], L + 4 + i);
+  // The table's rows are read again from where the search found them.
+  LineReader reader(s.FileName, table->firstOffset, table->first);
+  for (int i = 1; i <= s.AtomCount; ++i)
+    takeOrientationRow(s, g, i, reader.nextOrEmpty(), table->first + i - 1);
   labelOrientationRows(s, g);
 
   std::string out;

@@ -72,7 +72,7 @@ TEST(CliPlot, ThePictureOfThePlotWindowAtTheChosenSize) {
 
   // The same picture as the window paints, green line at the middle cycle.
   test::ScriptedDialogs dialogs;
-  App app{dialogs};
+  App app{dialogs, Environment{false, false}};  // no "dirinfo" left anywhere
   dialogs.open(log);
   ASSERT_TRUE(runCommand(app, ReadGaussianOptLogforPotentialSurface1Click));
   ASSERT_TRUE(PlotthePotentialEnergySurface1Click(app));
