@@ -9,6 +9,8 @@
 #include <filesystem>
 
 #include "parse/errors.h"
+#include "parse/numbers.h"
+#include "plot/qt/plot_painter.h"
 #include "shell/commands.h"
 
 namespace kestrova::cli {
@@ -86,6 +88,55 @@ int gjfZmatrixInput(const Invocation& inv) {
   return runMenuCommands(inv, {gjfZmatrix});
 }
 
+int usageError(const std::string& text) {
+  printLine("kestrova-cli: " + text);
+  return kUsage;
+}
+
+int energies(const Invocation& inv) {
+  return runMenuCommands(inv, {ReadGaussianOptLogforPotentialSurface1Click,
+                               SavePotentialEnergySurfaceDuringtheOptimization1Click});
+}
+
+int cycleCoords(const Invocation& inv) {
+  const auto cycle = parseInt32(inv.extra.at(0));
+  if (!cycle) return usageError("the cycle must be a whole number, not \"" + inv.extra[0] + "\"");
+  return runMenuCommands(inv, {ReadGaussianOptLogforPotentialSurface1Click, SaveChosenCycleAs},
+                         [n = *cycle](App& app) { app.Form3.SpinEdit1 = n; });
+}
+
+void openPlot(App& app) {
+  (void)PlotthePotentialEnergySurface1Click(app);
+}
+
+// Pixels on each side of a plot picture; a larger picture would only take memory.
+constexpr int kMaxPlotSide = 8192;
+
+// "WxH", each side 1 to kMaxPlotSide pixels.
+bool parsePlotSize(const std::string& text, int& width, int& height) {
+  const auto x = text.find('x');
+  if (x == std::string::npos) return false;
+  const int w = parseInt32(text.substr(0, x)).value_or(0);
+  const int h = parseInt32(text.substr(x + 1)).value_or(0);
+  if (w < 1 || h < 1 || w > kMaxPlotSide || h > kMaxPlotSide) return false;
+  width = w;
+  height = h;
+  return true;
+}
+
+int plot(const Invocation& inv) {
+  int width = 934, height = 618;
+  for (const auto& [name, value] : inv.options)
+    if (name != "size" || !parsePlotSize(value, width, height))
+      return usageError("plot takes --size WxH, each side 1 to 8192 pixels");
+  return runMenuCommands(
+      inv, {ReadGaussianOptLogforPotentialSurface1Click, openPlot, SaveEnergyPlotImage},
+      [width, height](App& app) {
+        app.Form3.SurfaceWidth = width;
+        app.Form3.SurfaceHeight = height;
+      });
+}
+
 }  // namespace
 
 void CliDialogs::message(const std::string& text) {
@@ -98,7 +149,8 @@ void CliDialogs::error(const std::string& text) {
   printLine(text);
 }
 
-int runMenuCommands(const Invocation& inv, std::initializer_list<Command> commands) {
+int runMenuCommands(const Invocation& inv, std::initializer_list<Command> commands,
+                    const std::function<void(App&)>& prepare) {
   CliDialogs dialogs;
   dialogs.input = inv.input;
   std::string tempDir;
@@ -117,6 +169,7 @@ int runMenuCommands(const Invocation& inv, std::initializer_list<Command> comman
   // The command-line tool leaves no "dirinfo" behind and keeps its working directory.
   App app(dialogs, Environment{false, false});
   StartUp(app, std::filesystem::current_path().string());
+  if (prepare) prepare(app);
   for (Command c : commands) {
     if (!runCommand(app, c)) break;
   }
@@ -167,6 +220,18 @@ const std::vector<CliCommand>& commands() {
        "the numeric Z-matrix of a GaussView input as a Z-matrix input (_zmat.com) with variables "
        "R, A and D",
        gjfZmatrixInput},
+      {"energies", "LOG",
+       "the SCF energy of every optimisation cycle of a Gaussian log as an energy table "
+       "(.energy) file; each \"Normal termination\" is announced on standard error",
+       energies},
+      {"cycle-coords", "LOG N",
+       "the geometry of optimisation cycle N of a Gaussian log, in the layout of the plot "
+       "window's NAME_opt_N.abc file",
+       cycleCoords, 2},
+      {"plot", "LOG -o PLOT.png [--size WxH]",
+       "the energy plot of a Gaussian optimisation log as a PNG picture (default 934x618 "
+       "pixels), the green line at the middle cycle",
+       plot},
   };
   return list;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -49,8 +50,10 @@ struct CliCommand {
 };
 
 // Runs menu commands in order against a fresh working state, as the window would after start-up,
-// and delivers the file the last save step wrote.
-int runMenuCommands(const Invocation& inv, std::initializer_list<Command> commands);
+// and delivers the file the last save step wrote. `prepare`, when given, sets what the person
+// would have chosen in a window (a cycle, a size) before the commands run.
+int runMenuCommands(const Invocation& inv, std::initializer_list<Command> commands,
+                    const std::function<void(App&)>& prepare = {});
 
 const std::vector<CliCommand>& commands();
 

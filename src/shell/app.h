@@ -3,8 +3,10 @@
 #include <string>
 
 #include "parse/line_reader.h"
+#include "plot/plot_window_state.h"
 #include "shell/dialogs.h"
 #include "shell/string_grid.h"
+#include "shell/window_geometry.h"
 #include "shell/working_state.h"
 
 namespace kestrova {
@@ -27,6 +29,11 @@ class App {
   StringGrid StringGrid1{5, 5};  // coordinate and energy tables
   StringGrid StringGrid2{4, 5};  // the Z-matrix
   bool ZmatrixVisible = false;   // StringGrid2 covers StringGrid1 while visible
+
+  // The plot window's selector and table.
+  PlotWindowState Form3;
+  // The window's sizes; none without a window.
+  WindowGeometry* geometry = nullptr;
 
   Dialogs& dialogs;
   Environment environment;

@@ -30,7 +30,8 @@ const std::vector<MenuEntry>& mainMenu() {
        "ReadCartesianCoordinatesfromENTPDBMercury131",
        ReadCartesianCoordinatesfromENTPDBMercury131Click, W::None, true},
       {P::File, "Pick up the Changes in Potential Energy During the Optimization",
-       "ReadGaussianOptLogforPotentialSurface1", nullptr, W::None, false},
+       "ReadGaussianOptLogforPotentialSurface1", ReadGaussianOptLogforPotentialSurface1Click,
+       W::None, true},
       {P::File, "Pick up the Energy at each local minimum obtained from SCAN", "EnergiesFromSCAN",
        EnergiesFromSCANClick, W::None, true},
       {P::File, "", "", nullptr, W::None, true},
@@ -42,7 +43,7 @@ const std::vector<MenuEntry>& mainMenu() {
       {P::File, "", "", nullptr, W::None, true},
       {P::File, "Exit", "Exit1", nullptr, W::Exit, true},
       {P::Option, "Energy Change during the Optimization", "PlotthePotentialEnergySurface1",
-       nullptr, W::Plot, false},
+       nullptr, W::Plot, true},
       {P::Bar, "Help", "Help1", nullptr, W::Help, true},
       {P::Bar, "ShowZmatrix", "ShowZmatrix1", ShowZmatrix1Click, W::None, true},
   };

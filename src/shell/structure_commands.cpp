@@ -27,6 +27,7 @@ void readAtomBlock(App& app, const AtomBlock& block) {
     const std::int64_t lineNo = block.first + i - 1;
     words.split(reader.nextOrEmpty());
     const AtomTexts t = atomTexts(words, block.columns, s.FileName, lineNo);
+    ensureAtomSlot(s, i);
     s.AtomLabels[i] = trimmed(t.label);
     s.AtomX[i] = toDouble(t.x, s.FileName, lineNo);
     s.AtomY[i] = toDouble(t.y, s.FileName, lineNo);

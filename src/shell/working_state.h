@@ -6,6 +6,7 @@
 
 #include "parse/elements.h"
 #include "parse/split_fields.h"
+#include "plot/plot_scale.h"
 
 namespace kestrova {
 
@@ -38,6 +39,8 @@ struct WorkingState {
   bool MainHeightFitted = false;
   bool PlotHeightFitted = false;
   bool EnergiesLoaded = false;  // the main grid holds an optimisation's energy table
+
+  PlotScale Plot;  // the scale of the last drawing of the energy plot
 };
 
 }  // namespace kestrova

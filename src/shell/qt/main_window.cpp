@@ -6,8 +6,11 @@
 #include <QGridLayout>
 #include <QHeaderView>
 #include <QMenuBar>
+#include <QScreen>
 #include <QTableView>
 
+#include "plot/qt/plot_window.h"
+#include "shell/commands.h"
 #include "shell/help_text.h"
 #include "shell/qt/grid_model.h"
 #include "shell/qt/help_window.h"
@@ -59,6 +62,9 @@ MainWindow::MainWindow(App& app) : m_app(app) {
   setCentralWidget(central);
 
   m_help = new HelpWindow(this);
+  m_plot = new PlotWindow(
+      app, [this](Command command) { run(command); }, this);
+  app.geometry = this;
   buildMenu();
   refresh();
 }
@@ -100,6 +106,7 @@ void MainWindow::buildMenu() {
         connect(a, &QAction::triggered, this, &MainWindow::showHelp);
         break;
       case WindowAction::Plot:
+        connect(a, &QAction::triggered, this, &MainWindow::openPlot);
         break;
     }
   }
@@ -125,6 +132,22 @@ void MainWindow::refresh() {
     m_grid1->setColumnWidth(c, c < 5 ? widths1[c] : 134);
   for (int c = 0; c < m_model2->columnCount(); ++c) m_grid2->setColumnWidth(c, 180);
   m_grid2->setVisible(m_app.ZmatrixVisible);
+  // An open plot shows what the command left at once.
+  if (m_plot->isVisible()) m_plot->redraw();
+}
+
+void MainWindow::openPlot() {
+  if (m_busy || !PlotthePotentialEnergySurface1Click(m_app)) return;
+  m_plot->open(frameGeometry(), screen()->geometry());
+}
+
+int MainWindow::monitorHeight() const {
+  return screen()->geometry().height();
+}
+
+void MainWindow::setMainWindowHeight(int pixels) {
+  // The height asked for is the outer one; the frame's borders and title come off it.
+  resize(width(), std::max(1, pixels - (frameGeometry().height() - height())));
 }
 
 void MainWindow::showHelp() {

@@ -13,13 +13,15 @@ namespace kestrova {
 
 class GridModel;
 class HelpWindow;
+class PlotWindow;
 
 // The main window: the menu, and the two grids stacked in one place, the Z-matrix grid on top.
 // Every menu entry runs a toolkit-free command; the window only shows what the command left.
-class MainWindow : public QMainWindow {
+class MainWindow : public QMainWindow, public WindowGeometry {
   Q_OBJECT
  public:
   explicit MainWindow(App& app);
+  ~MainWindow() override { m_app.geometry = nullptr; }
 
   // Shows the grids and the Z-matrix grid's visibility as the working state has them.
   void refresh();
@@ -31,6 +33,12 @@ class MainWindow : public QMainWindow {
   QTableView* grid2() const { return m_grid2; }
   HelpWindow* helpWindow() const { return m_help; }
   void showHelp();
+  PlotWindow* plotWindow() const { return m_plot; }
+  // "Energy Change during the Optimization": opens the plot window when energies are loaded.
+  void openPlot();
+
+  int monitorHeight() const override;
+  void setMainWindowHeight(int pixels) override;
 
  protected:
   void closeEvent(QCloseEvent* event) override;
@@ -44,6 +52,7 @@ class MainWindow : public QMainWindow {
   QTableView* m_grid1;
   QTableView* m_grid2;
   HelpWindow* m_help;
+  PlotWindow* m_plot;
   QMap<QString, QAction*> m_actions;
   bool m_busy = false;
 };

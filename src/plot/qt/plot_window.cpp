@@ -1,0 +1,184 @@
+#include "plot/qt/plot_window.h"
+
+#include <QCloseEvent>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QPainter>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTableView>
+
+#include "plot/qt/plot_painter.h"
+#include "shell/commands.h"
+#include "shell/qt/grid_model.h"
+
+namespace kestrova {
+
+namespace {
+
+// The client area as designed (934 x 656 pixels) and the strip below the plot, 38 pixels high.
+constexpr int kDesignClientWidth = 934;
+constexpr int kDesignClientHeight = 656;
+constexpr int kStripHeight = 38;
+
+QFont pixelFont(const char* family, int pixels) {
+  QFont font(QString::fromUtf8(family));
+  font.setPixelSize(pixels);
+  return font;
+}
+
+}  // namespace
+
+PlotSurface::PlotSurface(App& app, QWidget* parent) : QWidget(parent), m_app(app) {
+  setObjectName(QStringLiteral("PaintBox1"));
+  setAttribute(Qt::WA_OpaquePaintEvent);
+}
+
+void PlotSurface::paintEvent(QPaintEvent*) {
+  QPainter painter(this);
+  paintPlot(painter, layOutEnergyPlot(m_app, width(), height()));
+}
+
+PlotWindow::PlotWindow(App& app, std::function<void(Command)> run, QWidget* parent)
+    : QMainWindow(parent, Qt::Window | Qt::WindowStaysOnTopHint),
+      m_app(app),
+      m_run(std::move(run)) {
+  setObjectName(QStringLiteral("Form3"));
+  setWindowTitle(QStringLiteral("Energy Change during the Optimization"));
+  setFont(pixelFont("ＭＳ Ｐゴシック", 19));
+
+  QMenu* file = menuBar()->addMenu(QStringLiteral("File"));
+  m_exitAction = file->addAction(QStringLiteral("Exit"), this, &QWidget::hide);
+  m_exitAction->setObjectName(QStringLiteral("Exit1"));
+  QMenu* option = menuBar()->addMenu(QStringLiteral("Option"));
+  m_tableAction = option->addAction(QStringLiteral("Show Cartesian Coordinates Table"), this,
+                                    &PlotWindow::toggleTable);
+  m_tableAction->setObjectName(QStringLiteral("ShowCartesianCoordinatesTable1"));
+
+  m_client = new QWidget(this);
+  m_client->installEventFilter(this);
+  setCentralWidget(m_client);
+  m_paintBox = new PlotSurface(app, m_client);
+
+  const QFont controls = pixelFont("Times New Roman", 13);
+  m_spin = new QSpinBox(m_client);
+  m_spin->setObjectName(QStringLiteral("SpinEdit1"));
+  m_spin->setFont(controls);
+  m_spin->resize(62, 22);
+  m_spin->setRange(0, 0);
+  connect(m_spin, &QSpinBox::valueChanged, this, [this](int value) {
+    m_app.Form3.SpinEdit1 = value;
+    redraw();
+  });
+  m_button1 =
+      new QPushButton(QStringLiteral("Save Cartesian Coordinates for the Selected --> "), m_client);
+  m_button1->setObjectName(QStringLiteral("Button1"));
+  m_button1->setFont(controls);
+  m_button1->resize(300, 26);
+  connect(m_button1, &QPushButton::clicked, this, &PlotWindow::saveChosenCycle);
+  m_button2 = new QPushButton(QStringLiteral("DrawGraph"), m_client);
+  m_button2->setObjectName(QStringLiteral("Button2"));
+  m_button2->setFont(controls);
+  m_button2->resize(78, 26);
+  connect(m_button2, &QPushButton::clicked, this, &PlotWindow::redraw);
+  m_edit1 = new QLineEdit(QStringLiteral("Edit1"), m_client);
+  m_edit2 = new QLineEdit(QStringLiteral("Edit2"), m_client);
+  m_edit1->setObjectName(QStringLiteral("Edit1"));
+  m_edit2->setObjectName(QStringLiteral("Edit2"));
+  m_edit1->resize(77, 21);
+  m_edit2->resize(76, 21);
+  for (QLineEdit* e : {m_edit1, m_edit2}) {
+    e->setReadOnly(true);
+    e->setFont(controls);
+  }
+
+  m_tableModel = new GridModel(app.Form3.StringGrid1, this);
+  m_table = new QTableView(m_client);
+  m_table->setObjectName(QStringLiteral("StringGrid1"));
+  m_table->setModel(m_tableModel);
+  m_table->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  m_table->verticalHeader()->hide();
+  m_table->setFont(pixelFont("Arial", 13));
+  m_table->horizontalHeader()->setDefaultSectionSize(160);
+  m_table->verticalHeader()->setDefaultSectionSize(16);
+  m_table->hide();
+
+  resize(kDesignClientWidth, kDesignClientHeight + menuBar()->sizeHint().height());
+  move(0, 0);
+}
+
+void PlotWindow::open(const QRect& mainFrame, const QRect& monitor) {
+  // Copied first: narrowing the range may already move the value, and with it the state.
+  const int chosen = m_app.Form3.SpinEdit1;
+  m_spin->setRange(m_app.Form3.SpinEdit1Min, m_app.Form3.SpinEdit1Max);
+  m_spin->setValue(chosen);
+  m_app.Form3.SpinEdit1 = m_spin->value();
+  if (!m_app.state.PlotHeightFitted) {
+    // Placed beside the main window. The outer frame is what is fitted, and its borders are
+    // known only once the window is shown.
+    show();
+    const QRect frame = frameGeometry();
+    const WindowRectangle fitted =
+        fitPlotWindow({frame.left(), frame.top(), frame.width(), frame.height()},
+                      {mainFrame.left(), mainFrame.top(), mainFrame.width(), mainFrame.height()},
+                      monitor.left() + monitor.width(), monitor.height());
+    move(fitted.left, fitted.top);
+    resize(fitted.width - (frame.width() - width()), fitted.height - (frame.height() - height()));
+    m_app.state.PlotHeightFitted = true;
+  }
+  layOut();
+  show();
+  raise();
+  redraw();
+}
+
+void PlotWindow::redraw() {
+  const PlotPicture p = layOutEnergyPlot(m_app, m_paintBox->width(), m_paintBox->height());
+  m_edit1->setText(QString::fromStdString(p.firstCycle));
+  m_edit2->setText(QString::fromStdString(p.lastCycle));
+  m_paintBox->update();
+  m_tableModel->refresh();
+}
+
+void PlotWindow::toggleTable() {
+  m_app.Form3.TableVisible = !m_app.Form3.TableVisible;
+  m_table->setVisible(m_app.Form3.TableVisible);
+  if (!m_app.Form3.TableVisible) redraw();
+}
+
+void PlotWindow::saveChosenCycle() {
+  m_run(Button1Click);
+  m_tableModel->refresh();
+  for (int c = 0; c < m_tableModel->columnCount(); ++c) m_table->setColumnWidth(c, 160);
+}
+
+void PlotWindow::layOut() {
+  const int H = m_client->height() - kStripHeight;
+  const int W = m_client->width();
+  m_paintBox->setGeometry(0, 0, W, H);
+  m_table->setGeometry(0, 0, W, m_client->height());
+  m_edit1->move(0, H + 10);
+  m_edit2->move(W - 76, H + 10);
+  m_button2->move(m_edit1->x() + m_edit1->width() + 3, H + 8);
+  m_button1->move(m_button2->x() + m_button2->width() + 3, H + 8);
+  m_spin->move(m_button1->x() + m_button1->width() + 3, H + 8);
+  redraw();
+}
+
+bool PlotWindow::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == m_client) {
+    if (event->type() == QEvent::Resize) layOut();
+    // A click on the window itself (not on a control) draws again.
+    if (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick)
+      redraw();
+  }
+  return QMainWindow::eventFilter(watched, event);
+}
+
+void PlotWindow::closeEvent(QCloseEvent* event) {
+  event->ignore();
+  hide();
+}
+
+}  // namespace kestrova
