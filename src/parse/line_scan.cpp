@@ -10,8 +10,8 @@
 #include "parse/file_io.h"
 
 #if defined(__SSE2__) && defined(__x86_64__)
-#include <emmintrin.h>
-#define KESTROVA_SSE2_NEWLINES 1
+#include <immintrin.h>
+#define KESTROVA_SSE2 1
 #endif
 
 namespace kestrova {
@@ -69,24 +69,123 @@ std::size_t firstHeld(std::string_view text, std::initializer_list<std::string_v
   return i;
 }
 
+// Finds the earliest place where any of a few fixed texts begins. A block of positions at a time
+// is tested for each text's first and last byte, and only where both match is the whole text
+// compared, so each text costs a fraction of a second per gigabyte. Processors with AVX2 test 32
+// positions at a time, others 16.
+class NeedleSearch {
+ public:
+  explicit NeedleSearch(std::initializer_list<std::string_view> needles) {
+    for (std::string_view n : needles) {
+      if (n.empty()) {
+        m_hasEmpty = true;
+        continue;
+      }
+      m_needles.push_back(n);
+      m_reach = std::max(m_reach, n.size() - 1);
+    }
+#ifdef KESTROVA_SSE2
+    m_avx2 = __builtin_cpu_supports("avx2") && m_needles.size() <= kAvx2Needles;
+#endif
+  }
+
+  // The earliest position in [p, end) where a needle lies wholly before `end`, or nullptr.
+  const char* next(const char* p, const char* end) const {
+    if (m_hasEmpty) return p < end ? p : nullptr;
+    if (m_needles.empty()) return nullptr;
+#ifdef KESTROVA_SSE2
+    if (const char* hit = m_avx2 ? blocksAvx2(p, end) : blocksSse2(p, end)) return hit;
+#endif
+    for (; p < end; ++p)
+      if (holdsNeedleAt(p, end)) return p;
+    return nullptr;
+  }
+
+ private:
+  bool holdsNeedleAt(const char* at, const char* end) const {
+    for (std::string_view n : m_needles)
+      if (static_cast<std::size_t>(end - at) >= n.size() && *at == n.front() &&
+          std::memcmp(at, n.data(), n.size()) == 0)
+        return true;
+    return false;
+  }
+
+  // The first find among the candidate bits of a block at p, or nullptr.
+  const char* verify(std::uint32_t candidates, const char* p, const char* end) const {
+    for (; candidates != 0; candidates &= candidates - 1) {
+      const char* at = p + __builtin_ctz(candidates);
+      if (holdsNeedleAt(at, end)) return at;
+    }
+    return nullptr;
+  }
+
+#ifdef KESTROVA_SSE2
+  static constexpr std::size_t kAvx2Needles = 8;
+
+  // Both test whole blocks while a block and the longest needle fit before `end`; they return
+  // the first find, or nullptr with p moved to where the blocks stopped.
+  const char* blocksSse2(const char*& p, const char* end) const {
+    while (end - p >= static_cast<std::ptrdiff_t>(16 + m_reach)) {
+      const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+      std::uint32_t candidates = 0;
+      for (std::string_view n : m_needles) {
+        const __m128i last = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + n.size() - 1));
+        const __m128i both = _mm_and_si128(_mm_cmpeq_epi8(block, _mm_set1_epi8(n.front())),
+                                           _mm_cmpeq_epi8(last, _mm_set1_epi8(n.back())));
+        candidates |= static_cast<std::uint32_t>(_mm_movemask_epi8(both));
+      }
+      if (const char* hit = verify(candidates, p, end)) return hit;
+      p += 16;
+    }
+    return nullptr;
+  }
+
+  __attribute__((target("avx2"))) const char* blocksAvx2(const char*& p, const char* end) const {
+    __m256i firsts[kAvx2Needles];
+    __m256i lasts[kAvx2Needles];
+    const std::size_t count = m_needles.size();
+    for (std::size_t i = 0; i < count; ++i) {
+      firsts[i] = _mm256_set1_epi8(m_needles[i].front());
+      lasts[i] = _mm256_set1_epi8(m_needles[i].back());
+    }
+    while (end - p >= static_cast<std::ptrdiff_t>(32 + m_reach)) {
+      const __m256i block = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
+      __m256i any = _mm256_setzero_si256();
+      for (std::size_t i = 0; i < count; ++i) {
+        const __m256i last =
+            _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + m_needles[i].size() - 1));
+        any = _mm256_or_si256(any, _mm256_and_si256(_mm256_cmpeq_epi8(block, firsts[i]),
+                                                    _mm256_cmpeq_epi8(last, lasts[i])));
+      }
+      const auto candidates = static_cast<std::uint32_t>(_mm256_movemask_epi8(any));
+      if (const char* hit = verify(candidates, p, end)) return hit;
+      p += 32;
+    }
+    return nullptr;
+  }
+
+  bool m_avx2 = false;
+#endif
+
+  std::vector<std::string_view> m_needles;
+  std::size_t m_reach = 0;  // longest needle less one byte
+  bool m_hasEmpty = false;
+};
+
 // Forward scan state over one buffer of whole lines.
 class ForwardScan {
  public:
   ForwardScan(std::initializer_list<std::string_view> needles,
               const std::function<void(const FoundLine&)>& found)
-      : m_needles(needles), m_found(found), m_next(needles.size()) {}
+      : m_needles(needles), m_search(needles), m_found(found) {}
 
   // Hands over the lines of buf[0, end) that hold a needle. buf[0] starts a line; every line in
   // the region ends with LF except, when `lastHasLf` is false, the last.
   void region(const char* buf, std::size_t end, std::uint64_t offset, bool lastHasLf) {
     std::size_t cursor = 0;   // a line start; finds before it are used up
     std::size_t counted = 0;  // LF bytes before it are in m_lines
-    std::size_t i = 0;
-    for (std::string_view n : m_needles) m_next[i++] = find(buf, end, n);
-    for (;;) {
-      const char* hit = nullptr;
-      for (const char* p : m_next)
-        if (p != nullptr && (hit == nullptr || p < hit)) hit = p;
+    while (cursor < end) {
+      const char* hit = m_search.next(buf + cursor, buf + end);
       if (hit == nullptr) break;
       const std::size_t pos = static_cast<std::size_t>(hit - buf);
       const auto* lf0 = static_cast<const char*>(::memrchr(buf + cursor, '\n', pos - cursor));
@@ -102,13 +201,6 @@ class ForwardScan {
         m_found(FoundLine{m_lines + 1, offset + start, text, which});
       }
       cursor = stop + 1;
-      if (cursor >= end) break;
-      i = 0;
-      for (std::string_view n : m_needles) {
-        if (m_next[i] != nullptr && m_next[i] < buf + cursor)
-          m_next[i] = find(buf + cursor, end - cursor, n);
-        ++i;
-      }
     }
     m_lines += static_cast<std::int64_t>(countNewlines(buf + counted, end - counted));
   }
@@ -125,16 +217,16 @@ class ForwardScan {
 
  private:
   std::initializer_list<std::string_view> m_needles;
+  NeedleSearch m_search;
   const std::function<void(const FoundLine&)>& m_found;
-  std::vector<const char*> m_next;  // next find of each needle at or after the cursor
-  std::int64_t m_lines = 0;         // lines before the current position
+  std::int64_t m_lines = 0;  // lines before the current position
 };
 
 }  // namespace
 
 std::size_t countNewlines(const char* p, std::size_t n) {
   std::size_t count = 0;
-#ifdef KESTROVA_SSE2_NEWLINES
+#ifdef KESTROVA_SSE2
   const __m128i lf = _mm_set1_epi8('\n');
   while (n >= 16) {
     // Each 8-bit lane counts at most 255 matches before the lanes are summed.

@@ -66,13 +66,14 @@ std::vector<Found> backwardFinds(const std::string& path, std::string_view needl
   return out;
 }
 
-// Checks both scans against LineReader on one file.
-void expectScansAgree(const std::string& path, std::string_view needle, std::string_view other) {
+// Checks both scans against LineReader on one file: forward for all the needles, backward for the
+// first.
+void expectScansAgree(const std::string& path, std::initializer_list<std::string_view> needles) {
   const std::int64_t count = countLines(path);
   std::int64_t lines = -1;
-  EXPECT_EQ(forwardFinds(path, {needle, other}, lines), expectedFinds(path, {needle, other}));
+  EXPECT_EQ(forwardFinds(path, needles, lines), expectedFinds(path, needles));
   EXPECT_EQ(lines, count);
-  EXPECT_EQ(backwardFinds(path, needle, lines), expectedFinds(path, {needle}));
+  EXPECT_EQ(backwardFinds(path, *needles.begin(), lines), expectedFinds(path, {*needles.begin()}));
   EXPECT_EQ(lines, count);
 }
 
@@ -109,7 +110,7 @@ TEST(LineScan, SmallFilesInEveryLineEnding) {
   for (const std::string& c : cases) {
     SCOPED_TRACE(c);
     test::writeBytes(dir.file("f"), c);
-    expectScansAgree(dir.file("f"), "SCF Done:", "Normal termination");
+    expectScansAgree(dir.file("f"), {"SCF Done:", "Normal termination"});
   }
 }
 
@@ -132,7 +133,11 @@ TEST(LineScan, LargeFilesAgreeWithTheLineReader) {
     }
     if (round == 1) bytes.pop_back();  // no LF at the end
     test::writeBytes(dir.file("f"), bytes);
-    expectScansAgree(dir.file("f"), "Standard orientation:", "Step number");
+    expectScansAgree(dir.file("f"), {"Standard orientation:", "Step number"});
+    // More texts than the widest block test takes at once.
+    expectScansAgree(dir.file("f"),
+                     {"Standard orientation:", "absent 1", "absent 2", "absent 3", "absent 4",
+                      "absent 5", "absent 6", "absent 7", "Step number"});
   }
 }
 
@@ -149,7 +154,7 @@ TEST(LineScan, OverlongLinesAndFindsAcrossReadWindows) {
   };
   for (const std::string& c : cases) {
     test::writeBytes(dir.file("f"), c);
-    expectScansAgree(dir.file("f"), "Standard orientation:", "next");
+    expectScansAgree(dir.file("f"), {"Standard orientation:", "next"});
   }
 }
 
