@@ -158,6 +158,28 @@ TEST(LineScan, OverlongLinesAndFindsAcrossReadWindows) {
   }
 }
 
+// A running job appends while the log is read: the backward walk sees the file as it was counted,
+// and a file cut short meanwhile is a read error, not a wrong line number.
+TEST(LineScan, BackwardWalkReadsTheFileAsCounted) {
+  TempDir dir;
+  const std::string path = dir.file("f");
+  test::writeBytes(path, "x\n SCF Done: 1\ny\n");
+  {
+    BackwardLineSearch search(path, "SCF Done:");
+    test::writeBytes(path, "x\n SCF Done: 1\ny\n SCF Done: 2\n");
+    FoundLine f;
+    ASSERT_TRUE(search.previous(f));
+    EXPECT_EQ(f.number, 2);
+    EXPECT_EQ(f.text, " SCF Done: 1");
+    EXPECT_EQ(search.lineCount(), 3);
+    EXPECT_FALSE(search.previous(f));
+  }
+  BackwardLineSearch search(path, "SCF Done:");
+  test::writeBytes(path, "x\n");
+  FoundLine f;
+  EXPECT_THROW(search.previous(f), FileError);
+}
+
 TEST(LineScan, MissingFileAndFolderAreFileErrors) {
   TempDir dir;
   for (const std::string& path : {dir.file("missing.log"), dir.path()}) {
