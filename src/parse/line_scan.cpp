@@ -25,6 +25,13 @@ constexpr std::size_t kScanChunk = 256 << 10;
 // a few hundred, so the last table is usually within the first window or two.
 constexpr std::size_t kWindow = 64 << 10;
 
+#ifdef KESTROVA_SSE2
+bool hasAvx2() {
+  static const bool has = __builtin_cpu_supports("avx2");
+  return has;
+}
+#endif
+
 struct CountedFile {
   std::uint64_t bytes = 0;
   std::int64_t newlines = 0;
@@ -35,7 +42,7 @@ struct CountedFile {
 // Reads the open file from its current position to its end, counting LF bytes.
 CountedFile countToEnd(int fd, const std::string& path, std::uint64_t size,
                        const ProgressFn& progress) {
-  std::vector<char> buf(kScanChunk);
+  ReadBuffer buf(kScanChunk);
   CountedFile c;
   for (;;) {
     const std::size_t n = readSome(fd, buf.data(), buf.size(), path);
@@ -85,7 +92,7 @@ class NeedleSearch {
       m_reach = std::max(m_reach, n.size() - 1);
     }
 #ifdef KESTROVA_SSE2
-    m_avx2 = __builtin_cpu_supports("avx2") && m_needles.size() <= kAvx2Needles;
+    m_avx2 = hasAvx2() && m_needles.size() <= kAvx2Needles;
 #endif
   }
 
@@ -224,12 +231,34 @@ class ForwardScan {
 
 }  // namespace
 
-std::size_t countNewlines(const char* p, std::size_t n) {
-  std::size_t count = 0;
 #ifdef KESTROVA_SSE2
+namespace {
+
+// Each 8-bit lane counts at most 255 matches before the lanes are summed.
+__attribute__((target("avx2"))) std::size_t countNewlinesAvx2(const char*& p, std::size_t& n) {
+  const __m256i lf = _mm256_set1_epi8('\n');
+  std::size_t count = 0;
+  while (n >= 32) {
+    const std::size_t blocks = std::min<std::size_t>(n / 32, 255);
+    __m256i acc = _mm256_setzero_si256();
+    for (std::size_t i = 0; i < blocks; ++i) {
+      const __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + 32 * i));
+      acc = _mm256_sub_epi8(acc, _mm256_cmpeq_epi8(v, lf));
+    }
+    const __m256i sums = _mm256_sad_epu8(acc, _mm256_setzero_si256());
+    count +=
+        static_cast<std::size_t>(_mm256_extract_epi64(sums, 0) + _mm256_extract_epi64(sums, 1) +
+                                 _mm256_extract_epi64(sums, 2) + _mm256_extract_epi64(sums, 3));
+    p += 32 * blocks;
+    n -= 32 * blocks;
+  }
+  return count;
+}
+
+std::size_t countNewlinesSse2(const char*& p, std::size_t& n) {
   const __m128i lf = _mm_set1_epi8('\n');
+  std::size_t count = 0;
   while (n >= 16) {
-    // Each 8-bit lane counts at most 255 matches before the lanes are summed.
     const std::size_t blocks = std::min<std::size_t>(n / 16, 255);
     __m128i acc = _mm_setzero_si128();
     for (std::size_t i = 0; i < blocks; ++i) {
@@ -242,6 +271,17 @@ std::size_t countNewlines(const char* p, std::size_t n) {
     p += 16 * blocks;
     n -= 16 * blocks;
   }
+  return count;
+}
+
+}  // namespace
+#endif
+
+std::size_t countNewlines(const char* p, std::size_t n) {
+  std::size_t count = 0;
+#ifdef KESTROVA_SSE2
+  if (hasAvx2()) count += countNewlinesAvx2(p, n);
+  count += countNewlinesSse2(p, n);
 #endif
   for (; n > 0; --n) count += (*p++ == '\n') ? 1 : 0;
   return count;
@@ -263,7 +303,7 @@ std::int64_t scanLinesContaining(const std::string& path,
   FdCloser closer(fd);
   ForwardScan scan(needles, found);
   // Room for one chunk beside the unfinished line carried over from the chunk before.
-  std::vector<char> buf(LineReader::kMaxLineBytes + kScanChunk);
+  ReadBuffer buf(LineReader::kMaxLineBytes + kScanChunk);
   std::size_t end = 0;
   std::uint64_t bufOffset = 0;  // file offset of buf[0], always a line start
   std::uint64_t done = 0;

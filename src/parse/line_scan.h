@@ -90,7 +90,7 @@ class BackwardLineSearch {
   std::uint64_t m_searchEnd = 0;    // a find must end at or before this offset
   std::uint64_t m_countedFrom = 0;  // LF bytes in [m_countedFrom, m_size) are known
   std::int64_t m_newlinesAfter = 0;
-  std::vector<char> m_buf;
+  ReadBuffer m_buf;
   std::uint64_t m_bufStart = 0;  // file offset of m_buf[0]
   std::string m_longLine;
 };
