@@ -294,6 +294,39 @@ std::int64_t countLines(const std::string& path, ProgressFn progress) {
   return countToEnd(fd, path, size, progress).lines();
 }
 
+std::optional<std::uint64_t> findLineStart(const std::string& path, std::int64_t number,
+                                           ProgressFn progress) {
+  if (number < 1) return std::nullopt;
+  std::uint64_t size = 0;
+  const int fd = openForReading(path, size);
+  FdCloser closer(fd);
+  std::uint64_t offset = 0;                              // of buf[0]
+  auto before = static_cast<std::uint64_t>(number - 1);  // line ends still to pass
+  ReadBuffer buf(kScanChunk);
+  for (;;) {
+    const std::size_t n = before == 0 ? 0 : readSome(fd, buf.data(), buf.size(), path);
+    if (before == 0 || n == 0) break;
+    const std::size_t here = countNewlines(buf.data(), n);
+    if (here < before) {
+      before -= here;
+      offset += n;
+      if (progress) progress(offset, size);
+      continue;
+    }
+    const char* p = buf.data();
+    for (;; ++p) {
+      p = static_cast<const char*>(std::memchr(p, '\n', buf.data() + n - p));
+      if (--before == 0) break;
+    }
+    offset += static_cast<std::uint64_t>(p + 1 - buf.data());
+  }
+  if (before > 0) return std::nullopt;
+  // The line exists when at least one byte follows the line end before it.
+  char byte = 0;
+  if (readAt(fd, &byte, 1, offset, path) == 0) return std::nullopt;
+  return offset;
+}
+
 std::int64_t scanLinesContaining(const std::string& path,
                                  std::initializer_list<std::string_view> needles,
                                  const std::function<void(const FoundLine&)>& found,

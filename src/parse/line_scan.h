@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <functional>
 #include <initializer_list>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -46,6 +47,14 @@ struct FoundLine {
 
 // Number of LF bytes in [p, p + n).
 std::size_t countNewlines(const char* p, std::size_t n);
+
+// Byte offset where line `number` (counted from 1) begins, found by counting line ends a block at a
+// time; nullopt when the file has fewer lines (or `number` is below 1). Reads only up to that line.
+// With it a reader that recorded a line number earlier (the energy table records where each
+// cycle's "Standard orientation:" stands) restarts there at once:
+//   if (auto at = findLineStart(path, n)) { LineReader r(path, *at, n); ... }
+std::optional<std::uint64_t> findLineStart(const std::string& path, std::int64_t number,
+                                           ProgressFn progress = {});
 
 // One pass from the start to the end of the file: calls `found` once for every line that holds at
 // least one of `needles` (the first of them in list order that it holds), in file order. Returns

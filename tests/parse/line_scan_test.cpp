@@ -158,6 +158,32 @@ TEST(LineScan, OverlongLinesAndFindsAcrossReadWindows) {
   }
 }
 
+TEST(LineScan, FindLineStartGivesWhereTheLineReaderWouldRestart) {
+  TempDir dir;
+  std::string big;
+  for (int i = 1; i <= 200000; ++i) big += "line " + std::to_string(i) + (i % 3 ? "\n" : "\r\n");
+  for (const std::string& bytes :
+       {std::string(), std::string("a"), std::string("a\n"), std::string("\n\nb\r\nc"), big}) {
+    test::writeBytes(dir.file("f"), bytes);
+    std::vector<std::uint64_t> starts;  // starts[k]: where line k + 1 begins
+    LineReader r(dir.file("f"));
+    std::string_view line;
+    while (r.next(line)) starts.push_back(r.lineOffset());
+    const auto lines = static_cast<std::int64_t>(starts.size());
+    for (std::int64_t n : {std::int64_t{-1}, std::int64_t{0}, std::int64_t{1}, std::int64_t{2},
+                           lines / 2 + 1, lines, lines + 1, lines + 2}) {
+      SCOPED_TRACE("line " + std::to_string(n) + " of " + std::to_string(lines));
+      const std::optional<std::uint64_t> at = findLineStart(dir.file("f"), n);
+      if (n < 1 || n > lines) {
+        EXPECT_FALSE(at.has_value());
+      } else {
+        ASSERT_TRUE(at.has_value());
+        EXPECT_EQ(*at, starts[static_cast<std::size_t>(n - 1)]);
+      }
+    }
+  }
+}
+
 // A running job appends while the log is read: the backward walk sees the file as it was counted,
 // and a file cut short meanwhile is a read error, not a wrong line number.
 TEST(LineScan, BackwardWalkReadsTheFileAsCounted) {
@@ -185,6 +211,7 @@ TEST(LineScan, MissingFileAndFolderAreFileErrors) {
   for (const std::string& path : {dir.file("missing.log"), dir.path()}) {
     EXPECT_THROW(scanLinesContaining(path, {"x"}, [](const FoundLine&) {}), FileError);
     EXPECT_THROW(BackwardLineSearch(path, "x"), FileError);
+    EXPECT_THROW(findLineStart(path, 1), FileError);
   }
 }
 
