@@ -21,7 +21,7 @@ namespace kestrova {
 // whole block of the file for the fixed words and count the line ends between two finds a block at
 // a time, the way `wc -l` and `grep` read a file, so a pass costs little more than reading the
 // bytes: on a 1 GB optimisation log, a forward scan for four texts takes about as long as
-// `wc -l`, where visiting every line takes twice as long.
+// `wc -l` (bench/run measures the commands that way).
 //
 // They see the file exactly as LineReader does: a line ends at LF, a CR right before the LF is not
 // part of the line, a last line without LF is a line, and line numbers count from 1. A found line's
@@ -41,7 +41,7 @@ namespace kestrova {
 struct FoundLine {
   std::int64_t number = 0;   // 1-based line number
   std::uint64_t offset = 0;  // byte offset of the line's first byte
-  std::string_view text;     // the line without its line end; valid during the call only
+  std::string_view text;     // the line without its line end; valid until the scan goes on
   std::size_t needle = 0;    // index, in the list searched for, of a text the line holds
 };
 
