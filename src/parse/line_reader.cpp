@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "parse/errors.h"
+#include "parse/file_io.h"
 
 namespace kestrova {
 
@@ -16,31 +17,6 @@ namespace {
 // Large reads keep the number of system calls low; the buffer holds one chunk beside the longest
 // line the reader keeps.
 constexpr std::size_t kChunk = 1 << 20;
-
-int openForReading(const std::string& path, std::uint64_t& size) {
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) throw FileError(path, "open", systemReason(errno));
-  struct stat st {};
-  if (::fstat(fd, &st) != 0) {
-    const int e = errno;
-    ::close(fd);
-    throw FileError(path, "open", systemReason(e));
-  }
-  if (S_ISDIR(st.st_mode)) {
-    ::close(fd);
-    throw FileError(path, "open", "it is a folder, not a file");
-  }
-  size = static_cast<std::uint64_t>(st.st_size);
-  return fd;
-}
-
-std::size_t readSome(int fd, char* into, std::size_t room, const std::string& path) {
-  for (;;) {
-    const ssize_t n = ::read(fd, into, room);
-    if (n >= 0) return static_cast<std::size_t>(n);
-    if (errno != EINTR) throw FileError(path, "read", systemReason(errno));
-  }
-}
 
 }  // namespace
 
@@ -133,34 +109,6 @@ std::string_view LineReader::nextOrEmpty() {
   return next(line) ? line : std::string_view();
 }
 
-std::int64_t countLines(const std::string& path, ProgressFn progress) {
-  std::uint64_t size = 0;
-  const int fd = openForReading(path, size);
-  std::vector<char> buf(kChunk);
-  std::int64_t count = 0;
-  std::uint64_t done = 0;
-  char last = '\n';
-  try {
-    for (;;) {
-      const std::size_t n = readSome(fd, buf.data(), buf.size(), path);
-      if (n == 0) break;
-      const char* p = buf.data();
-      const char* end = p + n;
-      while ((p = static_cast<const char*>(std::memchr(p, '\n', end - p))) != nullptr) {
-        ++count;
-        ++p;
-      }
-      last = buf[n - 1];
-      done += n;
-      if (progress) progress(done, size);
-    }
-  } catch (...) {
-    ::close(fd);
-    throw;
-  }
-  ::close(fd);
-  if (last != '\n') ++count;  // a last line without a line feed is a line
-  return count;
-}
+// countLines is in line_scan.cpp, beside the other whole-file scans.
 
 }  // namespace kestrova

@@ -2,11 +2,36 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
+#include <new>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace kestrova {
+
+// Bytes of a read buffer. New bytes are left uninitialised: read() fills them before they are
+// used, and the pages of a large buffer that a short file never reaches then cost no memory.
+template <class T>
+struct UninitialisedAllocator : std::allocator<T> {
+  template <class U>
+  struct rebind {
+    using other = UninitialisedAllocator<U>;
+  };
+  UninitialisedAllocator() = default;
+  template <class U>
+  UninitialisedAllocator(const UninitialisedAllocator<U>&) noexcept {}
+  template <class U>
+  void construct(U* p) noexcept {
+    ::new (static_cast<void*>(p)) U;
+  }
+  template <class U, class... Args>
+  void construct(U* p, Args&&... args) {
+    ::new (static_cast<void*>(p)) U(std::forward<Args>(args)...);
+  }
+};
+using ReadBuffer = std::vector<char, UninitialisedAllocator<char>>;
 
 // Called now and then while a file is read: bytes read so far, and the file's size when opened.
 using ProgressFn = std::function<void(std::uint64_t done, std::uint64_t total)>;
@@ -49,7 +74,7 @@ class LineReader {
   ProgressFn m_progress;
   int m_fd = -1;
   std::uint64_t m_size = 0;
-  std::vector<char> m_buf;
+  ReadBuffer m_buf;
   std::size_t m_begin = 0;        // first unread byte in m_buf
   std::size_t m_end = 0;          // one past the last valid byte in m_buf
   std::uint64_t m_bufOffset = 0;  // file offset of m_buf[0]

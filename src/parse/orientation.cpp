@@ -1,10 +1,15 @@
 #include "parse/orientation.h"
 
+#include "parse/line_scan.h"
 #include "parse/text.h"
 
 namespace kestrova {
 
-LastTableScan findLastStandardOrientation(const std::string& path, ProgressFn progress) {
+namespace {
+
+// The scan as the table layout describes it: every line from the first, a table's lines passed
+// over once it is found. Kept for the files on which the quick scan below cannot decide.
+LastTableScan scanForward(const std::string& path, ProgressFn progress) {
   LineReader reader(path, std::move(progress));
   LastTableScan scan;
   std::string_view line;
@@ -30,6 +35,67 @@ LastTableScan findLastStandardOrientation(const std::string& path, ProgressFn pr
   }
   scan.lineCount = reader.lineNumber();
   return scan;
+}
+
+// The table whose heading is `heading`, when its closing rule comes at or before line `limit`.
+std::optional<TableSpan> closedTableAt(const std::string& path, const FoundLine& heading,
+                                       std::int64_t limit) {
+  LineReader reader(path, heading.offset, heading.number);
+  std::string_view line;
+  reader.next(line);  // the heading
+  // The rule, two column headings, the rule below them and the first atom row.
+  while (reader.lineNumber() < heading.number + 5) {
+    if (reader.lineNumber() >= limit || !reader.next(line)) return std::nullopt;
+  }
+  TableSpan span;
+  span.first = reader.lineNumber();
+  span.firstOffset = reader.lineOffset();
+  while (reader.lineNumber() < limit && reader.next(line)) {
+    if (isClosingRule(line)) {
+      span.last = reader.lineNumber() - 1;
+      return span;
+    }
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
+// Walks back from the end of the log over its headings. A heading is one the forward scan reaches
+// when no heading comes before it, or when the table of the heading before it closes before it
+// (no table that starts earlier can reach further). The last table is then the last heading's,
+// or, when the log ends inside that table, the one before it. Logs where a heading stands inside
+// another table are left to the forward scan.
+LastTableScan findLastStandardOrientation(const std::string& path, ProgressFn progress) {
+  BackwardLineSearch search(path, kStandardOrientation, progress);
+  LastTableScan scan;
+  scan.lineCount = search.lineCount();
+  const auto previousHeading = [&search](FoundLine& h) {
+    while (search.previous(h))
+      if (isStandardOrientationHeading(h.text)) return true;
+    return false;
+  };
+
+  FoundLine last;
+  if (!previousHeading(last)) return scan;
+  FoundLine prev;
+  const bool hasPrev = previousHeading(prev);
+  const std::optional<TableSpan> prevTable =
+      hasPrev ? closedTableAt(path, prev, last.number - 1) : std::nullopt;
+  if (!hasPrev || prevTable) {  // the forward scan reaches the last heading
+    if (auto table = closedTableAt(path, last, scan.lineCount)) {
+      scan.table = table;
+      return scan;
+    }
+    if (!hasPrev) return scan;
+    // The log ends inside the last table: the table before it counts, if the scan reaches it.
+    FoundLine prevPrev;
+    if (!previousHeading(prevPrev) || closedTableAt(path, prevPrev, prev.number - 1)) {
+      scan.table = prevTable;
+      return scan;
+    }
+  }
+  return scanForward(path, std::move(progress));
 }
 
 OrientationRowTexts orientationRowTexts(const FieldSplit& split) {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QApplication>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPlainTextEdit>
@@ -82,6 +83,23 @@ TEST_F(MainWindowTest, ExtractionFillsTheGridThroughTheMenu) {
   EXPECT_EQ(m->index(1, 2).data().toString(), QStringLiteral("0.757854"));
   EXPECT_EQ(window->grid1()->columnWidth(0), 78);
   EXPECT_EQ(window->grid1()->columnWidth(1), 134);
+}
+
+// The grid is a view over the string grid: a table of 100,000 rows shows whole, down to its last
+// row. (kestrova_grid_bench times the fill and the scroll.)
+TEST_F(MainWindowTest, AHundredThousandRowTableShowsDownToItsLastRow) {
+  constexpr int kRows = 100000;
+  app.StringGrid1.setRowCount(kRows + 1);
+  for (int r = 1; r <= kRows; ++r) app.StringGrid1.setCell(0, r, "C" + std::to_string(r));
+  window->refresh();
+  window->show();
+  QTableView* view = window->grid1();
+  view->scrollToBottom();
+  QApplication::processEvents();
+  EXPECT_EQ(view->model()->rowCount(), kRows);
+  const QModelIndex bottom = view->indexAt(QPoint(1, view->viewport()->height() - 2));
+  EXPECT_EQ(bottom.row(), kRows - 1);
+  EXPECT_EQ(bottom.data().toString(), QStringLiteral("C100000"));
 }
 
 TEST_F(MainWindowTest, ShowZmatrixTogglesTheGridOnTop) {

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+namespace kestrova {
+
+// The few system calls the readers share. Each throws FileError naming the path and the system's
+// reason.
+
+// Opens a file for reading and gives its size in bytes; a folder is refused.
+int openForReading(const std::string& path, std::uint64_t& size);
+// One read() of up to `room` bytes; 0 at the end of the file.
+std::size_t readSome(int fd, char* into, std::size_t room, const std::string& path);
+// Reads exactly `count` bytes at `offset`, or fewer when the file ends first; returns how many.
+std::size_t readAt(int fd, char* into, std::size_t count, std::uint64_t offset,
+                   const std::string& path);
+
+// Closes a file descriptor when it goes out of scope.
+class FdCloser {
+ public:
+  explicit FdCloser(int fd) : m_fd(fd) {}
+  ~FdCloser();
+  FdCloser(const FdCloser&) = delete;
+  FdCloser& operator=(const FdCloser&) = delete;
+
+ private:
+  int m_fd;
+};
+
+}  // namespace kestrova
