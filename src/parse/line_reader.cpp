@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 
@@ -16,6 +17,9 @@ namespace {
 // Large reads keep the number of system calls low; the buffer holds one chunk beside the longest
 // line the reader keeps.
 constexpr std::size_t kChunk = 1 << 20;
+// A small file gets a buffer of its own size (at least this many bytes) rather than the full one:
+// opening a file of a few kilobytes should not cost two mebibytes of fresh memory.
+constexpr std::size_t kSmallBuffer = 1 << 16;
 
 int openForReading(const std::string& path, std::uint64_t& size) {
   const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
@@ -68,7 +72,8 @@ LineReader::~LineReader() {
 
 void LineReader::open() {
   m_fd = openForReading(m_path, m_size);
-  m_buf.resize(kMaxLineBytes + kChunk);
+  const std::uint64_t wanted = std::max<std::uint64_t>(kSmallBuffer, m_size + 1);
+  m_buf.resize(static_cast<std::size_t>(std::min<std::uint64_t>(kMaxLineBytes + kChunk, wanted)));
 }
 
 bool LineReader::fill() {
@@ -79,6 +84,8 @@ bool LineReader::fill() {
     m_end -= m_begin;
     m_begin = 0;
   }
+  // The file has grown beyond the size it had when opened: take the full buffer.
+  if (m_end == m_buf.size()) m_buf.resize(kMaxLineBytes + kChunk);
   const std::size_t n = readSome(m_fd, m_buf.data() + m_end, m_buf.size() - m_end, m_path);
   if (n == 0) {
     m_eof = true;
@@ -136,7 +143,8 @@ std::string_view LineReader::nextOrEmpty() {
 std::int64_t countLines(const std::string& path, ProgressFn progress) {
   std::uint64_t size = 0;
   const int fd = openForReading(path, size);
-  std::vector<char> buf(kChunk);
+  std::vector<char> buf(static_cast<std::size_t>(
+      std::min<std::uint64_t>(kChunk, std::max<std::uint64_t>(kSmallBuffer, size + 1))));
   std::int64_t count = 0;
   std::uint64_t done = 0;
   char last = '\n';
