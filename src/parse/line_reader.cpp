@@ -73,20 +73,27 @@ LineReader::~LineReader() {
 void LineReader::open() {
   m_fd = openForReading(m_path, m_size);
   const std::uint64_t wanted = std::max<std::uint64_t>(kSmallBuffer, m_size + 1);
-  m_buf.resize(static_cast<std::size_t>(std::min<std::uint64_t>(kMaxLineBytes + kChunk, wanted)));
+  growBuffer(static_cast<std::size_t>(std::min<std::uint64_t>(kMaxLineBytes + kChunk, wanted)));
+}
+
+void LineReader::growBuffer(std::size_t size) {
+  auto bigger = std::make_unique_for_overwrite<char[]>(size);
+  if (m_end > 0) std::memcpy(bigger.get(), m_buf.get(), m_end);
+  m_buf = std::move(bigger);
+  m_bufSize = size;
 }
 
 bool LineReader::fill() {
   if (m_eof) return false;
   if (m_begin > 0) {
-    std::memmove(m_buf.data(), m_buf.data() + m_begin, m_end - m_begin);
+    std::memmove(m_buf.get(), m_buf.get() + m_begin, m_end - m_begin);
     m_bufOffset += m_begin;
     m_end -= m_begin;
     m_begin = 0;
   }
   // The file has grown beyond the size it had when opened: take the full buffer.
-  if (m_end == m_buf.size()) m_buf.resize(kMaxLineBytes + kChunk);
-  const std::size_t n = readSome(m_fd, m_buf.data() + m_end, m_buf.size() - m_end, m_path);
+  if (m_end == m_bufSize) growBuffer(kMaxLineBytes + kChunk);
+  const std::size_t n = readSome(m_fd, m_buf.get() + m_end, m_bufSize - m_end, m_path);
   if (n == 0) {
     m_eof = true;
     return false;
@@ -98,7 +105,7 @@ bool LineReader::fill() {
 
 bool LineReader::next(std::string_view& line) {
   for (;;) {
-    const char* base = m_buf.data();
+    const char* base = m_buf.get();
     const auto* lf = static_cast<const char*>(std::memchr(base + m_begin, '\n', m_end - m_begin));
     if (lf != nullptr) {
       std::size_t len = static_cast<std::size_t>(lf - (base + m_begin));
@@ -112,21 +119,21 @@ bool LineReader::next(std::string_view& line) {
     if (m_end - m_begin >= kMaxLineBytes) break;  // an overlong line: keep its head, skip the rest
     if (!fill()) {
       if (m_begin == m_end) return false;
-      line = std::string_view(m_buf.data() + m_begin, m_end - m_begin);
+      line = std::string_view(m_buf.get() + m_begin, m_end - m_begin);
       m_lineOffset = m_bufOffset + m_begin;
       m_begin = m_end;
       ++m_lineNumber;
       return true;
     }
   }
-  m_longLine.assign(m_buf.data() + m_begin, kMaxLineBytes);
+  m_longLine.assign(m_buf.get() + m_begin, kMaxLineBytes);
   m_lineOffset = m_bufOffset + m_begin;
   ++m_lineNumber;
   m_begin = m_end;
   while (fill()) {
-    const auto* lf = static_cast<const char*>(std::memchr(m_buf.data(), '\n', m_end));
+    const auto* lf = static_cast<const char*>(std::memchr(m_buf.get(), '\n', m_end));
     if (lf != nullptr) {
-      m_begin = static_cast<std::size_t>(lf - m_buf.data()) + 1;
+      m_begin = static_cast<std::size_t>(lf - m_buf.get()) + 1;
       break;
     }
     m_begin = m_end;

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -49,7 +50,12 @@ class LineReader {
   ProgressFn m_progress;
   int m_fd = -1;
   std::uint64_t m_size = 0;
-  std::vector<char> m_buf;
+  void growBuffer(std::size_t size);
+
+  // Bytes read from the file. Not value-initialised: every byte used has been read first, and a
+  // short file should not pay for zeroing a buffer made for long lines.
+  std::unique_ptr<char[]> m_buf;
+  std::size_t m_bufSize = 0;
   std::size_t m_begin = 0;        // first unread byte in m_buf
   std::size_t m_end = 0;          // one past the last valid byte in m_buf
   std::uint64_t m_bufOffset = 0;  // file offset of m_buf[0]
