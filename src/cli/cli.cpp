@@ -157,7 +157,11 @@ int runMenuCommands(const Invocation& inv, std::initializer_list<Command> comman
   if (inv.output) {
     dialogs.saveTarget = *inv.output;
   } else {
-    std::string pattern = (std::filesystem::temp_directory_path() / "kestrova-XXXXXX").string();
+    // A TMPDIR that names no folder is passed over for /tmp rather than ending the run.
+    std::error_code ec;
+    std::filesystem::path tmp = std::filesystem::temp_directory_path(ec);
+    if (ec) tmp = "/tmp";
+    std::string pattern = (tmp / "kestrova-XXXXXX").string();
     if (::mkdtemp(pattern.data()) == nullptr) {
       printLine("Cannot create a temporary folder for the output: " + systemReason(errno) + ".");
       return kFailed;
@@ -168,7 +172,10 @@ int runMenuCommands(const Invocation& inv, std::initializer_list<Command> comman
 
   // The command-line tool leaves no "dirinfo" behind and keeps its working directory.
   App app(dialogs, Environment{false, false});
-  StartUp(app, std::filesystem::current_path().string());
+  // The start folder only matters for "dirinfo", which this tool never writes: a current
+  // directory that has been removed must not end the run.
+  std::error_code ec;
+  StartUp(app, std::filesystem::current_path(ec).string());
   if (prepare) prepare(app);
   for (Command c : commands) {
     if (!runCommand(app, c)) break;
@@ -186,7 +193,7 @@ int runMenuCommands(const Invocation& inv, std::initializer_list<Command> comman
       status = kFailed;
     }
   }
-  if (!tempDir.empty()) std::filesystem::remove_all(tempDir);
+  if (!tempDir.empty()) std::filesystem::remove_all(tempDir, ec);
   return status;
 }
 

@@ -1,6 +1,7 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <optional>
 #include <string>
 
 #include "cli/cli.h"
@@ -25,8 +26,16 @@ void usage(std::FILE* to) {
                  static_cast<int>(c.summary.size()), c.summary.data());
 }
 
-std::string absolute(const std::string& p) {
-  return std::filesystem::absolute(p).string();
+// The path made absolute; nullopt when it is relative and the current directory is gone.
+std::optional<std::string> absolute(const std::string& p) {
+  std::error_code ec;
+  const auto a = std::filesystem::absolute(p, ec);
+  if (ec) {
+    std::fprintf(stderr, "Cannot find %s: the current folder cannot be read (%s).\n", p.c_str(),
+                 ec.message().c_str());
+    return std::nullopt;
+  }
+  return a.string();
 }
 
 }  // namespace
@@ -61,6 +70,7 @@ int main(int argc, char** argv) {
         return kestrova::cli::kUsage;
       }
       inv.output = absolute(argv[++i]);
+      if (!inv.output) return kestrova::cli::kFailed;
     } else if (a.size() > 2 && a.compare(0, 2, "--") == 0) {
       if (i + 1 >= argc) {
         std::fprintf(stderr, "kestrova-cli: %s needs a value\n\n", a.c_str());
@@ -78,7 +88,9 @@ int main(int argc, char** argv) {
     usage(stderr);
     return kestrova::cli::kUsage;
   }
-  inv.input = absolute(positional.front());
+  const auto input = absolute(positional.front());
+  if (!input) return kestrova::cli::kFailed;
+  inv.input = *input;
   inv.extra.assign(positional.begin() + 1, positional.end());
   return command->run(inv);
 }

@@ -12,9 +12,38 @@ std::string whereText(const std::string& file, std::int64_t line) {
   return line > 0 ? " in row " + std::to_string(line) : "";
 }
 
+// At most this many bytes of an offending text are quoted: a binary file can put a field of a
+// mebibyte into a message box.
+constexpr std::size_t kQuotedBytes = 64;
+
+// The offending text as the message quotes it: control bytes as \xNN (a NUL would otherwise end
+// the message where the error box reads it, before the file and line), and a long text cut after
+// kQuotedBytes bytes, at a character boundary, followed by "...".
+std::string quotable(const std::string& text) {
+  std::size_t end = text.size();
+  if (end > kQuotedBytes) {
+    end = kQuotedBytes;
+    while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) --end;
+  }
+  static constexpr char kHex[] = "0123456789ABCDEF";
+  std::string q;
+  for (std::size_t i = 0; i < end; ++i) {
+    const auto c = static_cast<unsigned char>(text[i]);
+    if (c < 0x20 || c == 0x7F) {
+      q += "\\x";
+      q += kHex[c >> 4];
+      q += kHex[c & 0xF];
+    } else {
+      q += static_cast<char>(c);
+    }
+  }
+  if (end < text.size()) q += "...";
+  return q;
+}
+
 std::string conversionMessage(const std::string& text, const std::string& file, std::int64_t line,
                               const std::string& what) {
-  return "Cannot read \"" + text + "\" as " + what + whereText(file, line) + ".";
+  return "Cannot read \"" + quotable(text) + "\" as " + what + whereText(file, line) + ".";
 }
 
 std::string missingWordMessage(int word, const std::string& what, int found,

@@ -1,6 +1,7 @@
 #include "output/abc_writer.h"
 #include "output/atomic_file.h"
 #include "output/energy_writer.h"
+#include "parse/errors.h"
 #include "parse/numbers.h"
 #include "parse/text.h"
 #include "shell/commands.h"
@@ -22,10 +23,15 @@ void SaveABCwithLabels1Click(App& app) {
   // The rows written never run past the table: a Z-matrix command may have changed AtomCount.
   const std::int64_t rows = std::min<std::int64_t>(s.AtomCount, g.rowCount() - 1);
   std::string out;
-  for (int i = 1; i <= rows; ++i) {
-    double xyz[3];
-    for (int c = 1; c <= 3; ++c) xyz[c - 1] = toDouble(g.cell(c, i), {}, i);
-    appendAbcLine(out, g.cell(0, i), xyz[0], xyz[1], xyz[2]);
+  try {
+    for (int i = 1; i <= rows; ++i) {
+      double xyz[3];
+      for (int c = 1; c <= 3; ++c) xyz[c - 1] = toDouble(g.cell(c, i), {}, i);
+      appendAbcLine(out, g.cell(0, i), xyz[0], xyz[1], xyz[2]);
+    }
+  } catch (const ConversionError& e) {
+    // The bad text is in the grid, not in a file: the box also names the file left as it was.
+    throw Error(std::string(e.what()) + " Nothing was written to " + *target + ".");
   }
   writeFileAtomically(*target, out);
 }

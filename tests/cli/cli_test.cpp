@@ -13,8 +13,8 @@ using test::TempDir;
 using test::CliRun;
 using test::quoted;
 
-CliRun cli(const std::string& args) {
-  return test::runCli(args);
+CliRun cli(const std::string& args, const std::string& shellBefore = "") {
+  return test::runCli(args, shellBefore);
 }
 
 TEST(CliFinalCoords, WritesTheAbcFileToStandardOutputOrToAFile) {
@@ -60,6 +60,22 @@ TEST(CliFinalCoords, ExitStatusesSayWhatHappened) {
   const CliRun help = cli("--help");
   EXPECT_EQ(help.status, 0);
   EXPECT_NE(help.out.find("final-coords LOG"), std::string::npos);
+}
+
+// What the tool finds around it: no exception of the library may end it with its own name.
+TEST(CliFinalCoords, ARemovedCurrentFolderOrABadTmpdirIsNoCrash) {
+  const std::string log = quoted(test::dataFile("opt_two_tables.log"));
+  const std::string removeFolder = "d=$(mktemp -d) && cd \"$d\" && rmdir \"$d\" &&";
+  for (const std::string& before :
+       {removeFolder, std::string("TMPDIR=/nonexistent"), std::string("TMPDIR=/etc/passwd")}) {
+    const CliRun r = cli("final-coords " + log, before);
+    EXPECT_EQ(r.status, 0) << before << ": " << r.err;
+    EXPECT_EQ(r.out.substr(0, 4), "O1  ") << before;
+  }
+  const CliRun relative = cli("final-coords some.log", removeFolder);
+  EXPECT_EQ(relative.status, 3);
+  EXPECT_EQ(relative.err.rfind("Cannot find some.log: the current folder cannot be read", 0), 0u)
+      << relative.err;
 }
 
 TEST(CliFinalCoords, EveryCorpusLogGivesATableOrTheMessage) {

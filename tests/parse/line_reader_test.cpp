@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <vector>
 
 #include "parse/errors.h"
@@ -73,6 +74,33 @@ TEST(LineReader, LinesAcrossBufferRefillsAndOverlongLines) {
   EXPECT_EQ(r.lineNumber(), 300002);
   EXPECT_FALSE(r.next(line));
   EXPECT_EQ(countLines(dir.file("f")), 300002);
+}
+
+// A small file gets a small buffer; when it grows while it is read (a running job), lines longer
+// than that buffer, and overlong ones, still come whole or as their kept head.
+TEST(LineReader, AFileThatGrowsWhileItIsRead) {
+  TempDir dir;
+  test::writeBytes(dir.file("f"), "first\nsecond");
+  LineReader r(dir.file("f"));
+  std::string_view line;
+  ASSERT_TRUE(r.next(line));
+  EXPECT_EQ(line, "first");
+  const std::string wide(300000, 'w');
+  const std::string overlong(LineReader::kMaxLineBytes + 5000, 'o');
+  {
+    std::ofstream out(dir.file("f"), std::ios::binary | std::ios::app);
+    out << " line\n" << wide << "\n" << overlong << "\r\nlast";
+  }
+  ASSERT_TRUE(r.next(line));
+  EXPECT_EQ(line, "second line");
+  ASSERT_TRUE(r.next(line));
+  EXPECT_EQ(line, wide);
+  ASSERT_TRUE(r.next(line));
+  EXPECT_EQ(line, overlong.substr(0, LineReader::kMaxLineBytes));
+  ASSERT_TRUE(r.next(line));
+  EXPECT_EQ(line, "last");
+  EXPECT_EQ(r.lineOffset(), 6 + 12 + wide.size() + 1 + overlong.size() + 2);
+  EXPECT_FALSE(r.next(line));
 }
 
 TEST(LineReader, RestartsAtARecordedLine) {

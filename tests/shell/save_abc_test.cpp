@@ -98,7 +98,9 @@ TEST_F(SaveAbc, ABadCellLeavesTheExistingFileAsItWas) {
   dialogs.save(out.file("a.abc"));
   EXPECT_FALSE(runCommand(app, SaveABCwithLabels1Click));
   EXPECT_EQ(dialogs.shown,
-            std::vector<std::string>{"error: Cannot read \"x\" as a number in row 2."});
+            std::vector<std::string>{"error: Cannot read \"x\" as a number in row 2. Nothing was "
+                                     "written to " +
+                                     out.file("a.abc") + "."});
   EXPECT_EQ(test::readBytes(out.file("a.abc")), "previous\r\n");
 }
 

@@ -8,9 +8,9 @@
 
 namespace kestrova::test {
 
-CliRun runCli(const std::string& args) {
+CliRun runCli(const std::string& args, const std::string& shellBefore) {
   TempDir dir;
-  const std::string cmd = std::string("'") + KESTROVA_CLI + "' " + args + " >" + dir.file("out") +
+  const std::string cmd = shellBefore + " '" + KESTROVA_CLI + "' " + args + " >" + dir.file("out") +
                           " 2>" + dir.file("err") + " </dev/null";
   const int raw = std::system(cmd.c_str());
   CliRun r;

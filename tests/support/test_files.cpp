@@ -46,8 +46,10 @@ std::string toCrLf(const std::string& text) {
   return out;
 }
 
-TempDir::TempDir() : m_cwd(std::filesystem::current_path()) {
-  std::string pattern = (std::filesystem::temp_directory_path() / "kestrova-test-XXXXXX").string();
+TempDir::TempDir(const std::string& base) : m_cwd(std::filesystem::current_path()) {
+  const std::filesystem::path folder =
+      base.empty() ? std::filesystem::temp_directory_path() : std::filesystem::path(base);
+  std::string pattern = (folder / "kestrova-test-XXXXXX").string();
   std::vector<char> buf(pattern.begin(), pattern.end());
   buf.push_back('\0');
   if (::mkdtemp(buf.data()) == nullptr) throw std::runtime_error("mkdtemp failed");

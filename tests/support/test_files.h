@@ -22,7 +22,8 @@ std::string toCrLf(const std::string& text);
 // commands follow the chosen file's folder.
 class TempDir {
  public:
-  TempDir();
+  // In `base` when given, else in the system's temporary folder.
+  explicit TempDir(const std::string& base = {});
   ~TempDir();
   const std::string& path() const { return m_path; }
   std::string file(const std::string& name) const { return m_path + "/" + name; }

@@ -9,7 +9,10 @@ int main(int argc, char** argv) {
   QApplication qapp(argc, argv);
   kestrova::QtDialogs dialogs;
   kestrova::App app(dialogs);
-  kestrova::StartUp(app, std::filesystem::current_path().string());
+  // Started in a folder that has since been removed: no start folder, and the first choice
+  // reports that "dirinfo" cannot be written, instead of the program ending here.
+  std::error_code ec;
+  kestrova::StartUp(app, std::filesystem::current_path(ec).string());
   kestrova::MainWindow window(app);
   dialogs.setParent(&window);
   window.show();

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "shell/app.h"
+
+namespace kestrova::fuzz {
+
+// Ends the run with a finding: prints why and aborts, so that libFuzzer keeps the input.
+[[noreturn]] void finding(const std::string& why);
+
+inline void require(bool ok, const std::string& why) {
+  if (!ok) finding(why);
+}
+
+// Writes the bytes as the one input file of this process and runs the menu commands on it, as a
+// person would pick that file in the open dialog and Cancel in every save dialog. Each command must
+// end with its result, a message or an error box that names the file; anything else (a crash, a
+// sanitizer report, an error box with the text of an unforeseen failure) is a finding.
+void runCommandsOnBytes(const std::uint8_t* data, std::size_t size,
+                        const std::vector<Command>& commands);
+
+}  // namespace kestrova::fuzz

@@ -1,0 +1,58 @@
+// Every reader on its inputs cut short: at every table boundary and at a spread of byte offsets, as
+// a job that crashed or is still running leaves a file. Each run must end with a result, a message
+// or an error box that names the file, never a crash or a hang.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <filesystem>
+
+#include "support/answering_dialogs.h"
+#include "support/readers.h"
+#include "support/test_files.h"
+
+namespace kestrova {
+namespace {
+
+using test::TempDir;
+
+// Offsets spread evenly over the file, beside the table boundaries.
+constexpr std::size_t kSpread = 48;
+
+std::vector<std::size_t> cutsFor(const test::Reader& reader, std::string_view bytes) {
+  std::vector<std::size_t> cuts = reader.tableBoundaries(bytes);
+  for (std::size_t k = 0; k <= kSpread; ++k) cuts.push_back(bytes.size() * k / kSpread);
+  cuts.push_back(bytes.size() - std::min<std::size_t>(bytes.size(), 1));
+  std::erase_if(cuts, [&](std::size_t c) { return c > bytes.size(); });
+  std::sort(cuts.begin(), cuts.end(), std::greater<>());
+  cuts.erase(std::unique(cuts.begin(), cuts.end()), cuts.end());
+  return cuts;
+}
+
+TEST(Truncation, EveryReaderEndsCleanlyOnEveryPrefixOfItsInputs) {
+  if (!test::corpusAvailable()) std::cout << "corpus not found: fixtures only\n";
+  for (const test::Reader& reader : test::readers()) {
+    for (const std::string& input : test::readerInputs(reader)) {
+      const std::string bytes = test::readBytes(input);
+      // In memory where the system offers it: thousands of cuts on a disk cost seconds each.
+      TempDir dir(std::filesystem::is_directory("/dev/shm") ? "/dev/shm" : "");
+      const std::string copy = dir.file(std::filesystem::path(input).filename().string());
+      test::writeBytes(copy, bytes);
+      // Longest first: each prefix is the copy cut shorter, so the file is written once.
+      for (std::size_t cut : cutsFor(reader, bytes)) {
+        ASSERT_EQ(::truncate(copy.c_str(), static_cast<off_t>(cut)), 0);
+        test::AnsweringDialogs dialogs;
+        dialogs.input = copy;
+        App app(dialogs, Environment{false, false});
+        test::runCommandsOn(app, reader.commands);
+        SCOPED_TRACE(std::string(reader.name) + " on " + input + " cut at byte " +
+                     std::to_string(cut));
+        EXPECT_EQ(dialogs.unclearError(), std::nullopt);
+        reader.checkPrefix(std::string_view(bytes).substr(0, cut), app, dialogs.shown);
+      }
+    }
+  }
+}
+
+}  // namespace
+}  // namespace kestrova
