@@ -2,6 +2,7 @@
 
 #include "output/atomic_file.h"
 #include "output/cycle_abc_writer.h"
+#include "parse/line_scan.h"
 #include "parse/numbers.h"
 #include "parse/optimisation_energies.h"
 #include "parse/orientation.h"
@@ -71,7 +72,10 @@ void fillEnergyTable(App& app) {
 std::optional<TableSpan> findTableAt(App& app, std::int64_t L) {
   const auto& s = app.state;
   if (L < 1 || L > s.LineCount) return std::nullopt;
-  LineReader reader(s.FileName, app.progressFor(0, 1));
+  // The heading's line is reached by counting line ends, not by visiting every line before it.
+  const auto heading = findLineStart(s.FileName, L, app.progressFor(0, 1));
+  if (!heading) return std::nullopt;
+  LineReader reader(s.FileName, *heading, L);
   std::string_view line;
   while (reader.lineNumber() < L + 5)
     if (!reader.next(line)) return std::nullopt;
