@@ -74,6 +74,7 @@ OptimisationEnergyScan scanOptimisationEnergies(const std::string& path, Progres
           firstJob = false;
         } else if (firstJob && isStandardOrientationHeading(line)) {
           scan.orientationLines.push_back(j);
+          scan.orientationOffsets.push_back(found.offset);
         } else if (isFailedConvergenceLine(line)) {
           failedLine = j;
         }
@@ -83,11 +84,15 @@ OptimisationEnergyScan scanOptimisationEnergies(const std::string& path, Progres
 
   if (scan.badEnergy) {
     scan.orientationLines.clear();
+    scan.orientationOffsets.clear();
   } else if (!scan.scfDoneLines.empty()) {
     // Only the geometries that follow the first energy belong to the cycles.
     const std::int64_t firstEnergy = scan.scfDoneLines.front();
     const auto from =
         std::upper_bound(scan.orientationLines.begin(), scan.orientationLines.end(), firstEnergy);
+    scan.orientationOffsets.erase(
+        scan.orientationOffsets.begin(),
+        scan.orientationOffsets.begin() + (from - scan.orientationLines.begin()));
     scan.orientationLines.erase(scan.orientationLines.begin(), from);
   }
   return scan;

@@ -38,6 +38,7 @@ void fillEnergyTable(App& app) {
   ClearStringGrid1Click(app);
   const int energyRows = static_cast<int>(s.EnergyCount);
   g.setRowCount(static_cast<int>(std::max(s.EnergyCount, s.OrientationCount)) + 1);
+  g.reserveRows(g.rowCount());
   g.setCell(0, 0, "Cycle");
   g.setCell(1, 0, "E (Hartree)");
   g.setCell(2, 0, "SCF Done Position");
@@ -69,11 +70,16 @@ void fillEnergyTable(App& app) {
 // Finds the atom rows of the "Standard orientation:" table whose heading is line L of FileName:
 // the four lines after the heading are its rules and column headings, the fifth is always an atom
 // row, and the rows end at the closing rule. Empty when the log has no such complete table there.
-std::optional<TableSpan> findTableAt(App& app, std::int64_t L) {
+std::optional<TableSpan> findTableAt(App& app, int N, std::int64_t L) {
   const auto& s = app.state;
   if (L < 1 || L > s.LineCount) return std::nullopt;
-  // The heading's line is reached by counting line ends, not by visiting every line before it.
-  const auto heading = findLineStart(s.FileName, L, app.progressFor(0, 1));
+  // Where the pick-up found the heading, while nothing has been written to the log since; else
+  // the heading's line is reached by counting line ends up to it.
+  const bool recorded = N <= s.OrientationCount && s.OrientationLines[N] == L &&
+                        static_cast<std::size_t>(N) < s.OrientationOffsets.size() &&
+                        s.OrientationStamp && s.OrientationStamp == fileStamp(s.FileName);
+  const auto heading = recorded ? std::optional<std::uint64_t>(s.OrientationOffsets[N])
+                                : findLineStart(s.FileName, L, app.progressFor(0, 1));
   if (!heading) return std::nullopt;
   LineReader reader(s.FileName, *heading, L);
   std::string_view line;
@@ -99,7 +105,7 @@ std::optional<std::string> chosenCycleFile(App& app) {
   if (main.kind != TableKind::OptimisationEnergies)
     throw Error(std::string(kNoEnergyTableForCycle));
   const std::int64_t L = N >= 1 && N < main.rowCount() ? toInt32(main.cell(3, N), {}, N) : 0;
-  const auto table = L == 0 ? std::nullopt : findTableAt(app, L);
+  const auto table = L == 0 ? std::nullopt : findTableAt(app, N, L);
   if (!table) {
     app.dialogs.progressFinished();
     app.dialogs.message(std::string(kNoOrientationForCycle));
@@ -133,6 +139,9 @@ std::string chosenCycleFileName(const App& app) {
 void ReadGaussianOptLogforPotentialSurface1Click(App& app) {
   auto& s = app.state;
   if (!ChooseInputFile(app)) return;
+  s.OrientationStamp.reset();
+  // Taken before the pass: a write to the log from now on changes it.
+  const std::optional<FileStamp> stamp = fileStamp(s.FileName);
   OptimisationEnergyScan scan = scanOptimisationEnergies(s.FileName, app.progressFor(0, 1));
   app.dialogs.progressFinished();
 
@@ -153,13 +162,21 @@ void ReadGaussianOptLogforPotentialSurface1Click(App& app) {
   std::copy(scan.energies.begin(), scan.energies.end(), s.CycleEnergies.begin() + 1);
   std::copy(scan.scfDoneLines.begin(), scan.scfDoneLines.end(), s.ScfDoneLines.begin() + 1);
   if (s.EnergyCount > 0) s.EnergiesLoaded = true;
-  s.OrientationCount = 0;
-  // A bad energy ends the command here: the table stays as it was.
-  if (scan.badEnergy) throw *scan.badEnergy;
-
-  s.OrientationCount = static_cast<std::int64_t>(scan.orientationLines.size());
+  // After a bad energy the pass holds no orientation lines: the copy changes nothing then.
   std::copy(scan.orientationLines.begin(), scan.orientationLines.end(),
             s.OrientationLines.begin() + 1);
+  const auto orientations = static_cast<std::int64_t>(scan.orientationLines.size());
+  s.OrientationOffsets.assign(scan.orientationOffsets.size() + 1, 0);
+  std::copy(scan.orientationOffsets.begin(), scan.orientationOffsets.end(),
+            s.OrientationOffsets.begin() + 1);
+  const std::optional<ConversionError> badEnergy = std::move(scan.badEnergy);
+  scan = {};  // its lists are in the working state now: their memory goes before the table is built
+  s.OrientationCount = 0;
+  // A bad energy ends the command here: the table stays as it was.
+  if (badEnergy) throw *badEnergy;
+
+  s.OrientationCount = orientations;
+  s.OrientationStamp = stamp;
   fitMainWindowOnce(app);
   fillEnergyTable(app);
 }

@@ -51,6 +51,11 @@ void StringGrid::setCell(int column, int row, std::string text) {
   m_cells[i] = std::move(text);
 }
 
+void StringGrid::reserveRows(int rows) {
+  if (rows > 0)
+    m_cells.reserve(static_cast<std::size_t>(m_columns) * static_cast<std::size_t>(rows));
+}
+
 void StringGrid::clear() {
   for (auto& c : m_cells) c.clear();
   kind = TableKind::None;

@@ -27,6 +27,10 @@ class StringGrid {
   const std::string& cell(int column, int row) const;
   void setCell(int column, int row, std::string text);
 
+  // Room for the cells of the first `rows` rows, for a command about to write that many rows: they
+  // are then filled without moving the cells already written.
+  void reserveRows(int rows);
+
   // Every cell emptied, header row included; sizes kept.
   void clear();
 
