@@ -18,13 +18,14 @@ std::size_t readSome(int fd, char* into, std::size_t room, const std::string& pa
 std::size_t readAt(int fd, char* into, std::size_t count, std::uint64_t offset,
                    const std::string& path);
 
-// What tells one state of a file from another: its device, inode and time of last status change
-// (nanoseconds; every write changes it, and no user can set it back). Equal stamps taken at two
-// moments mean that nothing was written to the file in between, so byte offsets recorded at the
-// first moment still point at the same lines.
+// What tells one state of a file from another: its device, inode, size and time of last status
+// change (every write changes it, and no user can set it back; the clock behind it may tick only
+// every few milliseconds). Equal stamps taken at two moments mean that nothing was written to the
+// file in between, so byte offsets recorded at the first moment still point at the same lines.
 struct FileStamp {
   std::uint64_t device = 0;
   std::uint64_t inode = 0;
+  std::uint64_t size = 0;
   std::int64_t changedSeconds = 0;
   std::int64_t changedNanoseconds = 0;
   bool operator==(const FileStamp&) const = default;

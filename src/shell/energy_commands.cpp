@@ -67,19 +67,27 @@ void fillEnergyTable(App& app) {
   }
 }
 
+// True when the heading of cycle N's row, line L, is where the pick-up found it: the log is as it
+// was then (same file, size and time of last change) and still holds the heading at that offset.
+// Otherwise the heading's line is reached by counting line ends up to it.
+bool recordedHeading(const WorkingState& s, int N, std::int64_t L) {
+  if (N > s.OrientationCount || s.OrientationLines[N] != L ||
+      static_cast<std::size_t>(N) >= s.OrientationOffsets.size() || !s.OrientationStamp ||
+      s.OrientationStamp != fileStamp(s.FileName))
+    return false;
+  LineReader reader(s.FileName, s.OrientationOffsets[N], L);
+  return isStandardOrientationHeading(reader.nextOrEmpty());
+}
+
 // Finds the atom rows of the "Standard orientation:" table whose heading is line L of FileName:
 // the four lines after the heading are its rules and column headings, the fifth is always an atom
 // row, and the rows end at the closing rule. Empty when the log has no such complete table there.
 std::optional<TableSpan> findTableAt(App& app, int N, std::int64_t L) {
   const auto& s = app.state;
   if (L < 1 || L > s.LineCount) return std::nullopt;
-  // Where the pick-up found the heading, while nothing has been written to the log since; else
-  // the heading's line is reached by counting line ends up to it.
-  const bool recorded = N <= s.OrientationCount && s.OrientationLines[N] == L &&
-                        static_cast<std::size_t>(N) < s.OrientationOffsets.size() &&
-                        s.OrientationStamp && s.OrientationStamp == fileStamp(s.FileName);
-  const auto heading = recorded ? std::optional<std::uint64_t>(s.OrientationOffsets[N])
-                                : findLineStart(s.FileName, L, app.progressFor(0, 1));
+  const auto heading = recordedHeading(s, N, L)
+                           ? std::optional(s.OrientationOffsets[N])
+                           : findLineStart(s.FileName, L, app.progressFor(0, 1));
   if (!heading) return std::nullopt;
   LineReader reader(s.FileName, *heading, L);
   std::string_view line;
