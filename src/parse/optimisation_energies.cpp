@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "parse/file_io.h"
 #include "parse/gaussian_lines.h"
 #include "parse/line_scan.h"
 #include "parse/numbers.h"
@@ -32,6 +33,16 @@ constexpr std::string_view kFailedConvergence = ">>>>>>>>>> Convergence criterio
 // found line or for the line count at the end.
 OptimisationEnergyScan scanOptimisationEnergies(const std::string& path, ProgressFn progress) {
   OptimisationEnergyScan scan;
+  // Room for one cycle in every 2 KiB of log, fewer bytes than any optimisation prints per cycle:
+  // the lists then fill without being copied as they grow, and room that stays unused is never
+  // touched, so it takes no memory.
+  if (const auto stamp = fileStamp(path)) {
+    const auto cycles = static_cast<std::size_t>(stamp->size / 2048);
+    scan.energies.reserve(cycles);
+    scan.scfDoneLines.reserve(cycles);
+    scan.orientationLines.reserve(cycles);
+    scan.orientationOffsets.reserve(cycles);
+  }
   FieldSplit split;
   bool firstJob = true;          // no "Normal termination" line read yet
   std::int64_t failedLine = -1;  // the last ">>>>>>>>>> Convergence criterion not met." line
