@@ -50,6 +50,15 @@ std::size_t readAt(int fd, char* into, std::size_t count, std::uint64_t offset,
   return done;
 }
 
+std::optional<FileStamp> fileStamp(const std::string& path) {
+  struct stat st {};
+  if (::stat(path.c_str(), &st) != 0) return std::nullopt;
+  return FileStamp{static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino),
+                   static_cast<std::uint64_t>(st.st_size),
+                   static_cast<std::int64_t>(st.st_ctim.tv_sec),
+                   static_cast<std::int64_t>(st.st_ctim.tv_nsec)};
+}
+
 FdCloser::~FdCloser() {
   if (m_fd >= 0) ::close(m_fd);
 }

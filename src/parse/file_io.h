@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 
 namespace kestrova {
@@ -16,6 +17,22 @@ std::size_t readSome(int fd, char* into, std::size_t room, const std::string& pa
 // Reads exactly `count` bytes at `offset`, or fewer when the file ends first; returns how many.
 std::size_t readAt(int fd, char* into, std::size_t count, std::uint64_t offset,
                    const std::string& path);
+
+// What tells one state of a file from another: its device, inode, size and time of last status
+// change (every write changes it, and no user can set it back; the clock behind it may tick only
+// every few milliseconds). Equal stamps taken at two moments mean that nothing was written to the
+// file in between, so byte offsets recorded at the first moment still point at the same lines.
+struct FileStamp {
+  std::uint64_t device = 0;
+  std::uint64_t inode = 0;
+  std::uint64_t size = 0;
+  std::int64_t changedSeconds = 0;
+  std::int64_t changedNanoseconds = 0;
+  bool operator==(const FileStamp&) const = default;
+};
+
+// The file's stamp now, or nullopt when it cannot be looked up.
+std::optional<FileStamp> fileStamp(const std::string& path);
 
 // Closes a file descriptor when it goes out of scope.
 class FdCloser {

@@ -101,7 +101,7 @@ class NeedleSearch {
     if (m_hasEmpty) return p < end ? p : nullptr;
     if (m_needles.empty()) return nullptr;
 #ifdef KESTROVA_SSE2
-    if (const char* hit = m_avx2 ? blocksAvx2(p, end) : blocksSse2(p, end)) return hit;
+    if (const char* hit = m_avx2 ? blocksAvx2Dispatch(p, end) : blocksSse2(p, end)) return hit;
 #endif
     for (; p < end; ++p)
       if (holdsNeedleAt(p, end)) return p;
@@ -143,6 +143,52 @@ class NeedleSearch {
       }
       if (const char* hit = verify(candidates, p, end)) return hit;
       p += 16;
+    }
+    return nullptr;
+  }
+
+  // The usual searches have one to four texts: for them the loop is compiled with the count
+  // fixed, so that the texts' bytes and offsets stay in registers.
+  const char* blocksAvx2Dispatch(const char*& p, const char* end) const {
+    switch (m_needles.size()) {
+      case 1:
+        return blocksAvx2Fixed<1>(p, end);
+      case 2:
+        return blocksAvx2Fixed<2>(p, end);
+      case 3:
+        return blocksAvx2Fixed<3>(p, end);
+      case 4:
+        return blocksAvx2Fixed<4>(p, end);
+      default:
+        return blocksAvx2(p, end);
+    }
+  }
+
+  template <std::size_t N>
+  __attribute__((target("avx2"))) const char* blocksAvx2Fixed(const char*& p,
+                                                              const char* end) const {
+    __m256i firsts[N];
+    __m256i lasts[N];
+    std::size_t offsets[N];
+    for (std::size_t i = 0; i < N; ++i) {
+      firsts[i] = _mm256_set1_epi8(m_needles[i].front());
+      lasts[i] = _mm256_set1_epi8(m_needles[i].back());
+      offsets[i] = m_needles[i].size() - 1;
+    }
+    const auto room = static_cast<std::ptrdiff_t>(32 + m_reach);
+    while (end - p >= room) {
+      const __m256i block = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
+      __m256i any = _mm256_setzero_si256();
+      for (std::size_t i = 0; i < N; ++i) {
+        const __m256i last = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + offsets[i]));
+        any = _mm256_or_si256(any, _mm256_and_si256(_mm256_cmpeq_epi8(block, firsts[i]),
+                                                    _mm256_cmpeq_epi8(last, lasts[i])));
+      }
+      const auto candidates = static_cast<std::uint32_t>(_mm256_movemask_epi8(any));
+      if (candidates != 0) {
+        if (const char* hit = verify(candidates, p, end)) return hit;
+      }
+      p += 32;
     }
     return nullptr;
   }

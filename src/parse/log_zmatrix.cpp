@@ -1,5 +1,6 @@
 #include "parse/log_zmatrix.h"
 
+#include "parse/line_scan.h"
 #include "parse/numbers.h"
 #include "parse/text.h"
 
@@ -29,9 +30,9 @@ std::optional<GluedValue> gluedVariableNumber(std::string_view field) {
   return GluedValue{field.substr(0, open), number};
 }
 
-}  // namespace
-
-ZmatrixScan findLastZmatrixTable(const std::string& path, ProgressFn progress) {
+// The scan as the table layout describes it: every line from the first. Kept for the logs on which
+// the walk back from the end cannot decide.
+ZmatrixScan scanForward(const std::string& path, ProgressFn progress) {
   LineReader reader(path, std::move(progress));
   ZmatrixScan scan;
   bool headingSeen = false;
@@ -63,6 +64,68 @@ ZmatrixScan findLastZmatrixTable(const std::string& path, ProgressFn progress) {
   scan.lineCount = reader.lineNumber();
   if (!scan.table) scan.closingMissing = headingSeen || !ruleSeen;
   return scan;
+}
+
+// Between a heading and the first atom row: the column titles and the rule below them.
+constexpr std::int64_t kZmatrixFirstRow = 3;
+
+// True when a line that begins with " -----" comes at or before line `limit`. Gaussian prints such
+// rules from the first pages of a log, so this usually reads a few kilobytes.
+bool hasRuleBefore(const std::string& path, std::int64_t limit) {
+  LineReader reader(path);
+  std::string_view line;
+  while (reader.lineNumber() < limit && reader.next(line))
+    if (isClosingRule(line)) return true;
+  return false;
+}
+
+}  // namespace
+
+// Walks back from the end of the log over its headings. The last heading opens the last table
+// unless it stands within the three lines after the heading before it (the forward scan passes
+// those over). Its table counts when it closes; when the log ends inside it, the table of the
+// heading before counts if that one opens a table and closes before the last heading. Other logs
+// are left to the forward scan.
+ZmatrixScan findLastZmatrixTable(const std::string& path, ProgressFn progress) {
+  BackwardLineSearch search(path, kZmatrixHeading, progress);
+  ZmatrixScan scan;
+  scan.lineCount = search.lineCount();
+  const auto previousHeading = [&search](FoundLine& h) {
+    while (search.previous(h))
+      if (isZmatrixHeading(h.text)) return true;
+    return false;
+  };
+  // A heading opens a table unless it stands among the lines passed over after the one before.
+  const auto opensTable = [](const FoundLine& heading, bool hasBefore, const FoundLine& before) {
+    return !hasBefore || heading.number - before.number > kZmatrixFirstRow;
+  };
+
+  FoundLine last;
+  if (!previousHeading(last)) {
+    scan.closingMissing = !hasRuleBefore(path, scan.lineCount);
+    return scan;
+  }
+  FoundLine prev;
+  const bool hasPrev = previousHeading(prev);
+  if (opensTable(last, hasPrev, prev)) {
+    if (auto table = closedTableAt(path, last, kZmatrixFirstRow, scan.lineCount)) {
+      scan.table = table;
+      return scan;
+    }
+    if (!hasPrev) {
+      scan.closingMissing = true;
+      return scan;
+    }
+    FoundLine prevPrev;
+    const bool hasPrevPrev = previousHeading(prevPrev);
+    if (opensTable(prev, hasPrevPrev, prevPrev)) {
+      if (auto table = closedTableAt(path, prev, kZmatrixFirstRow, last.number - 1)) {
+        scan.table = table;
+        return scan;
+      }
+    }
+  }
+  return scanForward(path, std::move(progress));
 }
 
 ZmatrixRowCells logZmatrixRowCells(const FieldSplit& split) {

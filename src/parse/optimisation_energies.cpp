@@ -2,7 +2,9 @@
 
 #include <algorithm>
 
+#include "parse/file_io.h"
 #include "parse/gaussian_lines.h"
+#include "parse/line_scan.h"
 #include "parse/numbers.h"
 #include "parse/orientation.h"
 #include "parse/split_fields.h"
@@ -10,14 +12,6 @@
 namespace kestrova {
 
 namespace {
-
-// An "SCF Done:" line waiting for the next line: the last line of a log is never taken, since a
-// running job may not have finished writing it.
-struct PendingScf {
-  bool waiting = false;
-  std::int64_t line = 0;
-  std::string text;
-};
 
 // True when the energy is taken: it must not round, at 3 decimals, to a whole number of hartree.
 bool isCycleEnergy(double hartree, const std::string& text, const std::string& file,
@@ -27,70 +21,89 @@ bool isCycleEnergy(double hartree, const std::string& text, const std::string& f
   return *milli % 1000 != 0;
 }
 
+// Every line the tests below accept holds one of these texts.
+constexpr std::string_view kScfDone = "SCF Done:";
+constexpr std::string_view kNormalTermination = "Normal termination";
+constexpr std::string_view kFailedConvergence = ">>>>>>>>>> Convergence criterion not met.";
+
 }  // namespace
 
+// One pass that is handed only the lines holding the texts of the line tests, with their line
+// numbers: the line-before test compares line numbers, and the last-line test waits for a later
+// found line or for the line count at the end.
 OptimisationEnergyScan scanOptimisationEnergies(const std::string& path, ProgressFn progress) {
-  LineReader reader(path, std::move(progress));
   OptimisationEnergyScan scan;
-  PendingScf pending;
+  // Room for one cycle in every 2 KiB of log, fewer bytes than any optimisation prints per cycle:
+  // the lists then fill without being copied as they grow, and room that stays unused is never
+  // touched, so it takes no memory.
+  if (const auto stamp = fileStamp(path)) {
+    const auto cycles = static_cast<std::size_t>(stamp->size / 2048);
+    scan.energies.reserve(cycles);
+    scan.scfDoneLines.reserve(cycles);
+    scan.orientationLines.reserve(cycles);
+    scan.orientationOffsets.reserve(cycles);
+  }
   FieldSplit split;
-  bool firstJob = true;            // no "Normal termination" line read yet
-  bool previousWasFailed = false;  // the line before is ">>>>>>>>>> Convergence criterion not met."
+  bool firstJob = true;          // no "Normal termination" line read yet
+  std::int64_t failedLine = -1;  // the last ">>>>>>>>>> Convergence criterion not met." line
+  // An "SCF Done:" line taken so far, waiting for proof that it is not the log's last line.
+  std::int64_t pendingLine = 0;
+  std::string pendingText;
 
-  // Takes the waiting "SCF Done:" line now that a line follows it.
   const auto settlePending = [&] {
-    if (!pending.waiting) return;
-    pending.waiting = false;
+    if (pendingLine == 0) return;
+    const std::int64_t line = pendingLine;
+    pendingLine = 0;
     if (scan.badEnergy) return;
-    SplitFields(pending.text, split);
+    SplitFields(pendingText, split);
     const auto energyText = scfEnergyText(split);
     if (!energyText) return;  // fewer than five fields: no energy on this line
     try {
-      const double e = toDouble(*energyText, path, pending.line);
-      if (!isCycleEnergy(e, std::string(*energyText), path, pending.line)) return;
+      const double e = toDouble(*energyText, path, line);
+      if (!isCycleEnergy(e, std::string(*energyText), path, line)) return;
       scan.energies.push_back(e);
-      scan.scfDoneLines.push_back(pending.line);
+      scan.scfDoneLines.push_back(line);
     } catch (const ConversionError& bad) {
       scan.badEnergy = bad;
     }
   };
 
-  std::string_view line;
-  while (reader.next(line)) {
-    settlePending();
-    // Every line the tests below match starts, after blanks, with 'S', 'N' or '>'.
-    std::size_t b = 0;
-    while (b < line.size() && isTrimmable(line[b])) ++b;
-    const char first = b < line.size() ? line[b] : '\0';
-    if (first != 'S' && first != 'N' && first != '>') {
-      previousWasFailed = false;
-      continue;
-    }
-    const std::int64_t j = reader.lineNumber();
-    if (isScfDoneLine(line)) {
-      ++scan.scfLineCount;
-      if (firstJob && !previousWasFailed) {
-        pending.waiting = true;
-        pending.line = j;
-        pending.text.assign(line);
-      }
-    } else if (isNormalTerminationLine(line)) {
-      scan.terminationLines.push_back(j);
-      firstJob = false;
-    } else if (firstJob && isStandardOrientationHeading(line)) {
-      scan.orientationLines.push_back(j);
-    }
-    previousWasFailed = isFailedConvergenceLine(line);
-  }
-  scan.lineCount = reader.lineNumber();
+  scan.lineCount = scanLinesContaining(
+      path, {kScfDone, kNormalTermination, kStandardOrientation, kFailedConvergence},
+      [&](const FoundLine& found) {
+        settlePending();  // a later line exists
+        const std::string_view line = found.text;
+        const std::int64_t j = found.number;
+        if (isScfDoneLine(line)) {
+          ++scan.scfLineCount;
+          if (firstJob && failedLine != j - 1) {
+            pendingLine = j;
+            pendingText.assign(line);
+          }
+        } else if (isNormalTerminationLine(line)) {
+          scan.terminationLines.push_back(j);
+          firstJob = false;
+        } else if (firstJob && isStandardOrientationHeading(line)) {
+          scan.orientationLines.push_back(j);
+          scan.orientationOffsets.push_back(found.offset);
+        } else if (isFailedConvergenceLine(line)) {
+          failedLine = j;
+        }
+      },
+      std::move(progress));
+  if (pendingLine != 0 && pendingLine < scan.lineCount) settlePending();
 
   if (scan.badEnergy) {
     scan.orientationLines.clear();
+    scan.orientationOffsets.clear();
   } else if (!scan.scfDoneLines.empty()) {
     // Only the geometries that follow the first energy belong to the cycles.
     const std::int64_t firstEnergy = scan.scfDoneLines.front();
     const auto from =
         std::upper_bound(scan.orientationLines.begin(), scan.orientationLines.end(), firstEnergy);
+    scan.orientationOffsets.erase(
+        scan.orientationOffsets.begin(),
+        scan.orientationOffsets.begin() + (from - scan.orientationLines.begin()));
     scan.orientationLines.erase(scan.orientationLines.begin(), from);
   }
   return scan;

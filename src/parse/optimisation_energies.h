@@ -22,6 +22,7 @@ struct OptimisationEnergyScan {
   // Orientation headings after the first accepted energy (all of them when none was accepted)
   // and before the first termination.
   std::vector<std::int64_t> orientationLines;
+  std::vector<std::uint64_t> orientationOffsets;  // byte offset of each of orientationLines
   // The first "SCF Done:" line whose energy is not a number. Energies after it are not taken and
   // the orientation lines are not collected; the caller reports it once the pass is announced.
   std::optional<ConversionError> badEnergy;

@@ -7,6 +7,9 @@ namespace kestrova {
 
 namespace {
 
+// The rule, two column headings and the rule below them come between a heading and its first row.
+constexpr std::int64_t kOrientationFirstRow = 5;
+
 // The scan as the table layout describes it: every line from the first, a table's lines passed
 // over once it is found. Kept for the files on which the quick scan below cannot decide.
 LastTableScan scanForward(const std::string& path, ProgressFn progress) {
@@ -37,14 +40,15 @@ LastTableScan scanForward(const std::string& path, ProgressFn progress) {
   return scan;
 }
 
-// The table whose heading is `heading`, when its closing rule comes at or before line `limit`.
+}  // namespace
+
 std::optional<TableSpan> closedTableAt(const std::string& path, const FoundLine& heading,
-                                       std::int64_t limit) {
+                                       std::int64_t firstRowAfter, std::int64_t limit) {
   LineReader reader(path, heading.offset, heading.number);
   std::string_view line;
   reader.next(line);  // the heading
-  // The rule, two column headings, the rule below them and the first atom row.
-  while (reader.lineNumber() < heading.number + 5) {
+  // The lines between the heading and the first row, and the first row, which never closes it.
+  while (reader.lineNumber() < heading.number + firstRowAfter) {
     if (reader.lineNumber() >= limit || !reader.next(line)) return std::nullopt;
   }
   TableSpan span;
@@ -58,8 +62,6 @@ std::optional<TableSpan> closedTableAt(const std::string& path, const FoundLine&
   }
   return std::nullopt;
 }
-
-}  // namespace
 
 // Walks back from the end of the log over its headings. A heading is one the forward scan reaches
 // when no heading comes before it, or when the table of the heading before it closes before it
@@ -81,16 +83,17 @@ LastTableScan findLastStandardOrientation(const std::string& path, ProgressFn pr
   FoundLine prev;
   const bool hasPrev = previousHeading(prev);
   const std::optional<TableSpan> prevTable =
-      hasPrev ? closedTableAt(path, prev, last.number - 1) : std::nullopt;
+      hasPrev ? closedTableAt(path, prev, kOrientationFirstRow, last.number - 1) : std::nullopt;
   if (!hasPrev || prevTable) {  // the forward scan reaches the last heading
-    if (auto table = closedTableAt(path, last, scan.lineCount)) {
+    if (auto table = closedTableAt(path, last, kOrientationFirstRow, scan.lineCount)) {
       scan.table = table;
       return scan;
     }
     if (!hasPrev) return scan;
     // The log ends inside the last table: the table before it counts, if the scan reaches it.
     FoundLine prevPrev;
-    if (!previousHeading(prevPrev) || closedTableAt(path, prevPrev, prev.number - 1)) {
+    if (!previousHeading(prevPrev) ||
+        closedTableAt(path, prevPrev, kOrientationFirstRow, prev.number - 1)) {
       scan.table = prevTable;
       return scan;
     }

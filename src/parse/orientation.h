@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "parse/line_reader.h"
+#include "parse/line_scan.h"
 #include "parse/split_fields.h"
 #include "parse/text.h"
 
@@ -45,6 +46,13 @@ struct LastTableScan {
   // count, so the one before it is taken.
   std::optional<TableSpan> table;
 };
+
+// The table of the heading `heading` (a line a scan found), whose first row is `firstRowAfter`
+// lines below the heading and whose rows end before the first later line that begins with
+// " -----", when that closing line comes at or before line `limit`; otherwise nullopt. Reads only
+// the heading's table.
+std::optional<TableSpan> closedTableAt(const std::string& path, const FoundLine& heading,
+                                       std::int64_t firstRowAfter, std::int64_t limit);
 
 // One pass over the log: counts its lines and finds the last complete "Standard orientation:"
 // table.

@@ -1,6 +1,7 @@
 #include "parse/scan_points.h"
 
 #include "parse/gaussian_lines.h"
+#include "parse/line_scan.h"
 #include "parse/numbers.h"
 #include "parse/split_fields.h"
 #include "parse/text.h"
@@ -15,26 +16,12 @@ namespace {
 constexpr int kScanStepFields = 16;
 constexpr int kScanPointField = 13;
 
-// The first byte of a line that is not a blank or a control character, or 0 for a blank line.
-// Every line the scan looks for begins with 'S' or 'N', so this one test passes over nearly all
-// lines of a log.
-char firstVisible(std::string_view line) {
-  for (const char c : line)
-    if (!isTrimmable(c)) return c;
-  return 0;
-}
-
-// The rest of the log after the scan: its lines and step lines are still counted.
-void countRest(LineReader& reader, ScanPointsScan& scan) {
-  std::string_view line;
-  while (reader.next(line))
-    if (firstVisible(line) == 'S' && isStepLine(line)) ++scan.stepLineCount;
-}
-
 }  // namespace
 
+// One pass that is handed only the lines holding "Normal termination", "SCF Done:" or
+// "Step number", with their line numbers; the line count at its end settles whether the log ends on
+// a step line.
 ScanPointsScan findScanPoints(const std::string& path, ProgressFn progress) {
-  LineReader reader(path, std::move(progress));
   ScanPointsScan scan;
   FieldSplit split;
 
@@ -46,39 +33,42 @@ ScanPointsScan findScanPoints(const std::string& path, ProgressFn progress) {
   ScanPoint last;
   std::int64_t expectedPoint = 1;
   bool terminated = false;
+  // The scan is over (terminated, or stopped by a bad point number): the rest of the log only
+  // has its step lines counted.
+  bool over = false;
 
-  std::string_view line;
-  while (reader.next(line)) {
-    const char first = firstVisible(line);
-    if (first == 'N' && isNormalTerminationLine(line)) {
-      terminated = true;
-      break;
+  const auto takeLine = [&](const FoundLine& found) {
+    const std::string_view line = found.text;
+    if (over) {
+      if (isStepLine(line)) ++scan.stepLineCount;
+      return;
     }
-    if (first != 'S') continue;
-    if (isScfDoneLine(line)) {
+    if (isNormalTerminationLine(line)) {
+      terminated = true;
+      over = true;
+    } else if (isScfDoneLine(line)) {
       SplitFields(line, split);
       // An "SCF Done:" line cut short carries no energy; the one before it stays the last.
       if (const auto energy = scfEnergyText(split)) {
-        scfLine = reader.lineNumber();
+        scfLine = found.number;
         scfEnergy.assign(*energy);
       }
     } else if (isStepLine(line)) {
       ++scan.stepLineCount;
-      const std::int64_t n = reader.lineNumber();
+      const std::int64_t n = found.number;
       SplitFields(line, split);
       if (split.FieldCount != kScanStepFields) {
         scan.malformedStepLines.push_back(n);
         last.lastStepLine = 0;
-        continue;
+        return;
       }
       std::int32_t point = 0;
       try {
         point = toInt32(split.field(kScanPointField), path, n);
       } catch (const ConversionError& e) {
         scan.stoppedBy = e;
-        countRest(reader, scan);
-        scan.lineCount = reader.lineNumber();
-        return scan;
+        over = true;
+        return;
       }
       // A new point has begun: the step line before this one closed the previous point. The
       // expected number goes up by one at each change, whatever number the line gives.
@@ -90,15 +80,15 @@ ScanPointsScan findScanPoints(const std::string& path, ProgressFn progress) {
       last.scfLine = scfLine;
       last.energyText.assign(scfEnergy);
     }
-  }
+  };
+  scan.lineCount = scanLinesContaining(path, {"Normal termination", "SCF Done:", "Step number"},
+                                       takeLine, std::move(progress));
+  if (scan.stoppedBy) return scan;
 
   // The end of the scan closes its last point, unless the log's last line is that point's step
   // line: the job is still optimising it.
-  const bool endsOnStepLine = !terminated && last.lastStepLine == reader.lineNumber();
+  const bool endsOnStepLine = !terminated && last.lastStepLine == scan.lineCount;
   if (last.lastStepLine > 0 && !endsOnStepLine) scan.points.push_back(last);
-
-  if (terminated) countRest(reader, scan);
-  scan.lineCount = reader.lineNumber();
   return scan;
 }
 

@@ -2,6 +2,7 @@
 
 #include "output/atomic_file.h"
 #include "output/cycle_abc_writer.h"
+#include "parse/line_scan.h"
 #include "parse/numbers.h"
 #include "parse/optimisation_energies.h"
 #include "parse/orientation.h"
@@ -37,6 +38,7 @@ void fillEnergyTable(App& app) {
   ClearStringGrid1Click(app);
   const int energyRows = static_cast<int>(s.EnergyCount);
   g.setRowCount(static_cast<int>(std::max(s.EnergyCount, s.OrientationCount)) + 1);
+  g.reserveRows(g.rowCount());
   g.setCell(0, 0, "Cycle");
   g.setCell(1, 0, "E (Hartree)");
   g.setCell(2, 0, "SCF Done Position");
@@ -65,13 +67,29 @@ void fillEnergyTable(App& app) {
   }
 }
 
+// True when the heading of cycle N's row, line L, is where the pick-up found it: the log is as it
+// was then (same file, size and time of last change) and still holds the heading at that offset.
+// Otherwise the heading's line is reached by counting line ends up to it.
+bool recordedHeading(const WorkingState& s, int N, std::int64_t L) {
+  if (N > s.OrientationCount || s.OrientationLines[N] != L ||
+      static_cast<std::size_t>(N) >= s.OrientationOffsets.size() || !s.OrientationStamp ||
+      s.OrientationStamp != fileStamp(s.FileName))
+    return false;
+  LineReader reader(s.FileName, s.OrientationOffsets[N], L);
+  return isStandardOrientationHeading(reader.nextOrEmpty());
+}
+
 // Finds the atom rows of the "Standard orientation:" table whose heading is line L of FileName:
 // the four lines after the heading are its rules and column headings, the fifth is always an atom
 // row, and the rows end at the closing rule. Empty when the log has no such complete table there.
-std::optional<TableSpan> findTableAt(App& app, std::int64_t L) {
+std::optional<TableSpan> findTableAt(App& app, int N, std::int64_t L) {
   const auto& s = app.state;
   if (L < 1 || L > s.LineCount) return std::nullopt;
-  LineReader reader(s.FileName, app.progressFor(0, 1));
+  const auto heading = recordedHeading(s, N, L)
+                           ? std::optional(s.OrientationOffsets[N])
+                           : findLineStart(s.FileName, L, app.progressFor(0, 1));
+  if (!heading) return std::nullopt;
+  LineReader reader(s.FileName, *heading, L);
   std::string_view line;
   while (reader.lineNumber() < L + 5)
     if (!reader.next(line)) return std::nullopt;
@@ -95,7 +113,7 @@ std::optional<std::string> chosenCycleFile(App& app) {
   if (main.kind != TableKind::OptimisationEnergies)
     throw Error(std::string(kNoEnergyTableForCycle));
   const std::int64_t L = N >= 1 && N < main.rowCount() ? toInt32(main.cell(3, N), {}, N) : 0;
-  const auto table = L == 0 ? std::nullopt : findTableAt(app, L);
+  const auto table = L == 0 ? std::nullopt : findTableAt(app, N, L);
   if (!table) {
     app.dialogs.progressFinished();
     app.dialogs.message(std::string(kNoOrientationForCycle));
@@ -129,6 +147,9 @@ std::string chosenCycleFileName(const App& app) {
 void ReadGaussianOptLogforPotentialSurface1Click(App& app) {
   auto& s = app.state;
   if (!ChooseInputFile(app)) return;
+  s.OrientationStamp.reset();
+  // Taken before the pass: a write to the log from now on changes it.
+  const std::optional<FileStamp> stamp = fileStamp(s.FileName);
   OptimisationEnergyScan scan = scanOptimisationEnergies(s.FileName, app.progressFor(0, 1));
   app.dialogs.progressFinished();
 
@@ -149,13 +170,21 @@ void ReadGaussianOptLogforPotentialSurface1Click(App& app) {
   std::copy(scan.energies.begin(), scan.energies.end(), s.CycleEnergies.begin() + 1);
   std::copy(scan.scfDoneLines.begin(), scan.scfDoneLines.end(), s.ScfDoneLines.begin() + 1);
   if (s.EnergyCount > 0) s.EnergiesLoaded = true;
-  s.OrientationCount = 0;
-  // A bad energy ends the command here: the table stays as it was.
-  if (scan.badEnergy) throw *scan.badEnergy;
-
-  s.OrientationCount = static_cast<std::int64_t>(scan.orientationLines.size());
+  // After a bad energy the pass holds no orientation lines: the copy changes nothing then.
   std::copy(scan.orientationLines.begin(), scan.orientationLines.end(),
             s.OrientationLines.begin() + 1);
+  const auto orientations = static_cast<std::int64_t>(scan.orientationLines.size());
+  s.OrientationOffsets.assign(scan.orientationOffsets.size() + 1, 0);
+  std::copy(scan.orientationOffsets.begin(), scan.orientationOffsets.end(),
+            s.OrientationOffsets.begin() + 1);
+  const std::optional<ConversionError> badEnergy = std::move(scan.badEnergy);
+  scan = {};  // its lists are in the working state now: their memory goes before the table is built
+  s.OrientationCount = 0;
+  // A bad energy ends the command here: the table stays as it was.
+  if (badEnergy) throw *badEnergy;
+
+  s.OrientationCount = orientations;
+  s.OrientationStamp = stamp;
   fitMainWindowOnce(app);
   fillEnergyTable(app);
 }

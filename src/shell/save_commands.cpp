@@ -48,10 +48,15 @@ void SavePotentialEnergySurfaceDuringtheOptimization1Click(App& app) {
   RememberFolderOfFileName(app);
 
   const std::int64_t rows = std::min<std::int64_t>(s.EnergyCount, g.rowCount() - 1);
-  std::string out;
-  for (int r = 1; r <= rows; ++r)
-    appendEnergyLine(out, g.cell(0, r), g.cell(1, r), g.cell(2, r), g.cell(3, r));
-  writeFileAtomically(*target, out);
+  // Written a line at a time: a table of many cycles is not held a second time as one text.
+  AtomicFile file(*target);
+  std::string line;
+  for (int r = 1; r <= rows; ++r) {
+    line.clear();
+    appendEnergyLine(line, g.cell(0, r), g.cell(1, r), g.cell(2, r), g.cell(3, r));
+    file.write(line);
+  }
+  file.commit();
 }
 
 }  // namespace kestrova

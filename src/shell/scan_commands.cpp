@@ -32,6 +32,7 @@ void EnergiesFromSCANClick(App& app) {
   StringGrid& g = app.StringGrid1;
   ClearStringGrid1Click(app);
   g.setRowCount(points + 1);
+  g.reserveRows(points + 1);
   g.setCell(0, 0, "Scan Point");
   g.setCell(1, 0, "E (Hartree)");
   for (int m = 1; m <= points; ++m) {

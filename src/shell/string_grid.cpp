@@ -1,11 +1,34 @@
 #include "shell/string_grid.h"
 
+#include <sys/mman.h>
+
+#include <cstdlib>
+#include <new>
 #include <stdexcept>
 
 namespace kestrova {
 
 namespace {
 const std::string kEmpty;
+constexpr std::size_t kLargePage = 2 << 20;
+}  // namespace
+
+void* allocateCells(std::size_t bytes) {
+  if (bytes < kLargePage) return ::operator new(bytes);
+  const std::size_t rounded = (bytes + kLargePage - 1) / kLargePage * kLargePage;
+  void* p = std::aligned_alloc(kLargePage, rounded);
+  if (p == nullptr) throw std::bad_alloc();
+#ifdef MADV_HUGEPAGE
+  ::madvise(p, rounded, MADV_HUGEPAGE);  // only advice: without large pages the block still works
+#endif
+  return p;
+}
+
+void freeCells(void* p, std::size_t bytes) {
+  if (bytes < kLargePage)
+    ::operator delete(p);
+  else
+    std::free(p);
 }
 
 StringGrid::StringGrid(int columns, int rows) : m_columns(columns), m_rows(rows) {}
@@ -21,8 +44,8 @@ void StringGrid::setColumnCount(int columns) {
   if (columns < 0) columns = 0;
   if (columns == m_columns) return;
   const int storedRows = m_columns > 0 ? static_cast<int>(m_cells.size() / m_columns) : 0;
-  std::vector<std::string> cells(static_cast<std::size_t>(columns) *
-                                 static_cast<std::size_t>(storedRows));
+  std::vector<std::string, GridCellAllocator<std::string>> cells(
+      static_cast<std::size_t>(columns) * static_cast<std::size_t>(storedRows));
   const int keep = std::min(columns, m_columns);
   for (int r = 0; r < storedRows; ++r)
     for (int c = 0; c < keep; ++c)
@@ -49,6 +72,11 @@ void StringGrid::setCell(int column, int row, std::string text) {
     m_cells.resize((static_cast<std::size_t>(row) + 1) * static_cast<std::size_t>(m_columns));
   }
   m_cells[i] = std::move(text);
+}
+
+void StringGrid::reserveRows(int rows) {
+  if (rows > 0)
+    m_cells.reserve(static_cast<std::size_t>(m_columns) * static_cast<std::size_t>(rows));
 }
 
 void StringGrid::clear() {

@@ -1,10 +1,12 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "parse/elements.h"
+#include "parse/file_io.h"
 #include "parse/split_fields.h"
 #include "plot/plot_scale.h"
 
@@ -28,6 +30,10 @@ struct WorkingState {
   std::vector<std::int64_t> ScfDoneLines;
   std::vector<std::int64_t> OrientationLines;
   std::int64_t OrientationCount = 0;
+  // Byte offset of each line of OrientationLines, valid while the log keeps OrientationStamp: the
+  // chosen cycle's table is then reached without counting lines up to it.
+  std::vector<std::uint64_t> OrientationOffsets;
+  std::optional<FileStamp> OrientationStamp;
   // Element 0: how many "Normal termination" lines; from 1 on, their line numbers.
   std::vector<std::int64_t> TerminationLines = std::vector<std::int64_t>(1, 0);
 

@@ -72,6 +72,14 @@ TEST_F(ChosenCycle, WritesTheCycleBesideTheLogWithTheLogsOwnDigits) {
             "O1     0.000000     0.000000     0.120011\r\n"
             "H2     0.000000     0.762405     -0.480044\r\n"
             "H3     0.000000     -0.762405     -0.480044\r\n");
+
+  // A log rewritten since the pick-up with a longer first line: its tables moved in the file but
+  // kept their lines, and the cycle's table is still found at its line.
+  const std::string cycle2 = test::readBytes(data.file("opt_two_jobs_opt_2.abc"));
+  std::filesystem::remove(data.file("opt_two_jobs_opt_2.abc"));
+  test::writeBytes(log, "          " + test::readBytes(log));
+  ASSERT_TRUE(save(2));
+  EXPECT_EQ(test::readBytes(data.file("opt_two_jobs_opt_2.abc")), cycle2);
 }
 
 TEST_F(ChosenCycle, NoGeometryForTheCycleGivesTheMessageAndNoFile) {
