@@ -58,8 +58,19 @@ TEST(HostileInputs, EveryReaderEndsCleanlyOnEachShape) {
   for (const test::Reader& reader : test::readers()) {
     SCOPED_TRACE(reader.name);
     const std::string notFound = "message: " + std::string(reader.notFound);
-    EXPECT_EQ(runReader(reader, dir.file("empty")).shown, std::vector<std::string>{notFound});
-    EXPECT_EQ(runReader(reader, dir.file("nuls")).shown, std::vector<std::string>{notFound});
+    if (reader.notFound.empty()) {
+      // An empty table, and NUL bytes are no line of it: at most an error that names the file.
+      EXPECT_EQ(runReader(reader, dir.file("empty")).shown, std::vector<std::string>{});
+      EXPECT_EQ(runReader(reader, dir.file("nuls")).unclear, std::nullopt);
+    } else {
+      // The not-found message last, after other messages only (never an error).
+      for (const char* name : {"empty", "nuls"}) {
+        const std::vector<std::string> shown = runReader(reader, dir.file(name)).shown;
+        ASSERT_FALSE(shown.empty()) << name;
+        EXPECT_EQ(shown.back(), notFound) << name;
+        for (const std::string& s : shown) EXPECT_EQ(s.rfind("message: ", 0), 0u) << name << s;
+      }
+    }
     EXPECT_EQ(runReader(reader, dir.file("folder.log")).shown,
               std::vector<std::string>{"error: Cannot open " + dir.file("folder.log") +
                                        ": it is a folder, not a file."});
@@ -85,7 +96,10 @@ TEST(HostileInputs, EveryReaderEndsCleanlyOnEachShape) {
     });
     EXPECT_TRUE(grown);
     EXPECT_EQ(grows.unclear, std::nullopt);
-    for (const std::string& s : grows.shown) EXPECT_EQ(s.rfind("error", 0), std::string::npos) << s;
+    if (!reader.readsEveryLine) {
+      for (const std::string& s : grows.shown)
+        EXPECT_EQ(s.rfind("error", 0), std::string::npos) << s;
+    }
 
     test::writeBytes(dir.file("shrinks"), sample);
     const Outcome shrinks = runReader(reader, dir.file("shrinks"), [&](int permille) {

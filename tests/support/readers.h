@@ -16,7 +16,8 @@ namespace kestrova::test {
 struct Reader {
   std::string_view name;
   std::vector<Command> commands;
-  // The message shown for a file that holds nothing this reader reads (an empty file, say).
+  // The message shown for a file that holds nothing this reader reads (an empty file, say), the
+  // last of the messages then; empty for a reader that then shows an empty table without one.
   std::string_view notFound;
   // Its real inputs: folders of the corpus, searched recursively.
   std::vector<std::string_view> corpusFolders;
@@ -31,6 +32,9 @@ struct Reader {
   // every reader gets (it ended with a result, a message or an error box naming the file).
   void (*checkPrefix)(std::string_view prefix, const App& app,
                       const std::vector<std::string>& shown);
+  // Every line of its files is data (a plain table): bytes a growing file gains are then lines it
+  // cannot read, an error, where the other readers pass over what they do not look for.
+  bool readsEveryLine = false;
 };
 
 const std::vector<Reader>& readers();
