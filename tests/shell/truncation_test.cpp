@@ -19,8 +19,29 @@ using test::TempDir;
 // Offsets spread evenly over the file, beside the table boundaries.
 constexpr std::size_t kSpread = 48;
 
-std::vector<std::size_t> cutsFor(const test::Reader& reader, std::string_view bytes) {
+// A real log has thousands of boundaries (five cuts around every "SCF Done:" line, say), and each
+// cut runs the whole command under the sanitizers in CI. Our fixtures are cut at every boundary; a
+// corpus file at its last kLastBoundaries (where the readers take their last table) and at an even
+// sample of the others, kMaxBoundaries in all.
+constexpr std::size_t kMaxBoundaries = 160;
+constexpr std::size_t kLastBoundaries = 40;
+
+std::vector<std::size_t> sampled(std::vector<std::size_t> cuts) {
+  std::sort(cuts.begin(), cuts.end());
+  cuts.erase(std::unique(cuts.begin(), cuts.end()), cuts.end());
+  if (cuts.size() <= kMaxBoundaries) return cuts;
+  const std::size_t early = cuts.size() - kLastBoundaries;
+  const std::size_t keepEarly = kMaxBoundaries - kLastBoundaries;
+  std::vector<std::size_t> kept;
+  for (std::size_t k = 0; k < keepEarly; ++k) kept.push_back(cuts[k * early / keepEarly]);
+  kept.insert(kept.end(), cuts.begin() + static_cast<std::ptrdiff_t>(early), cuts.end());
+  return kept;
+}
+
+std::vector<std::size_t> cutsFor(const test::Reader& reader, std::string_view bytes,
+                                 bool ownFixture) {
   std::vector<std::size_t> cuts = reader.tableBoundaries(bytes);
+  if (!ownFixture) cuts = sampled(std::move(cuts));
   for (std::size_t k = 0; k <= kSpread; ++k) cuts.push_back(bytes.size() * k / kSpread);
   cuts.push_back(bytes.size() - std::min<std::size_t>(bytes.size(), 1));
   std::erase_if(cuts, [&](std::size_t c) { return c > bytes.size(); });
@@ -39,7 +60,8 @@ TEST(Truncation, EveryReaderEndsCleanlyOnEveryPrefixOfItsInputs) {
       const std::string copy = dir.file(std::filesystem::path(input).filename().string());
       test::writeBytes(copy, bytes);
       // Longest first: each prefix is the copy cut shorter, so the file is written once.
-      for (std::size_t cut : cutsFor(reader, bytes)) {
+      const bool ownFixture = input.rfind(test::dataFile(""), 0) == 0;
+      for (std::size_t cut : cutsFor(reader, bytes, ownFixture)) {
         ASSERT_EQ(::truncate(copy.c_str(), static_cast<off_t>(cut)), 0);
         test::AnsweringDialogs dialogs;
         dialogs.input = copy;
