@@ -35,7 +35,9 @@ void expectZmatrix(Command command, const std::string& folder, const Case& c) {
   EXPECT_TRUE(dialogs.shown.empty()) << c.file;
   EXPECT_EQ(app.state.AtomCount, c.rows) << c.file;
   const std::string text = test::readBytes(dir.file("out.com"));
-  if (!c.whole.empty()) EXPECT_EQ(text, c.whole) << c.file;
+  if (!c.whole.empty()) {
+    EXPECT_EQ(text, c.whole) << c.file;
+  }
   for (const std::string& line : c.lines)
     EXPECT_NE(text.find("\r\n" + line + "\r\n"), std::string::npos) << c.file << ": " << line;
 }

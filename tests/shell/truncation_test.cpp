@@ -23,8 +23,15 @@ constexpr std::size_t kSpread = 48;
 // cut runs the whole command under the sanitizers in CI. Our fixtures are cut at every boundary; a
 // corpus file at its last kLastBoundaries (where the readers take their last table) and at an even
 // sample of the others, kMaxBoundaries in all.
+// Under the sanitizers every command runs many times slower, so the real logs get a smaller sample
+// there; the normal build of the same tests cuts them at the full one.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr std::size_t kMaxBoundaries = 24;
+constexpr std::size_t kLastBoundaries = 8;
+#else
 constexpr std::size_t kMaxBoundaries = 160;
 constexpr std::size_t kLastBoundaries = 40;
+#endif
 
 std::vector<std::size_t> sampled(std::vector<std::size_t> cuts) {
   std::sort(cuts.begin(), cuts.end());
@@ -42,7 +49,8 @@ std::vector<std::size_t> cutsFor(const test::Reader& reader, std::string_view by
                                  bool ownFixture) {
   std::vector<std::size_t> cuts = reader.tableBoundaries(bytes);
   if (!ownFixture) cuts = sampled(std::move(cuts));
-  for (std::size_t k = 0; k <= kSpread; ++k) cuts.push_back(bytes.size() * k / kSpread);
+  const std::size_t spread = ownFixture ? kSpread : std::min<std::size_t>(kSpread, kMaxBoundaries);
+  for (std::size_t k = 0; k <= spread; ++k) cuts.push_back(bytes.size() * k / spread);
   cuts.push_back(bytes.size() - std::min<std::size_t>(bytes.size(), 1));
   std::erase_if(cuts, [&](std::size_t c) { return c > bytes.size(); });
   std::sort(cuts.begin(), cuts.end(), std::greater<>());
