@@ -1,5 +1,6 @@
 #include "cli/cli.h"
 
+#include <dlfcn.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -10,7 +11,7 @@
 
 #include "parse/errors.h"
 #include "parse/numbers.h"
-#include "plot/qt/plot_painter.h"
+#include "cli/plot_module.h"
 #include "shell/commands.h"
 
 namespace kestrova::cli {
@@ -109,6 +110,26 @@ void openPlot(App& app) {
   (void)PlotthePotentialEnergySurface1Click(app);
 }
 
+// The plot module's saving function, loaded on first use from the folder of this program.
+SavePlotFn loadPlotModule() {
+  static SavePlotFn save = nullptr;
+  if (save != nullptr) return save;
+  std::error_code ec;
+  const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", ec);
+  const std::string path = (self.parent_path() / kPlotModuleFile).string();
+  if (ec) throw Error("Cannot find the plot module " + std::string(kPlotModuleFile) +
+                      ": the folder of this program is unknown (" + ec.message() + ").");
+  void* module = ::dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+  if (module == nullptr) throw Error(std::string("Cannot load the plot module: ") + ::dlerror() + ".");
+  save = reinterpret_cast<SavePlotFn>(::dlsym(module, kPlotModuleFunction));
+  if (save == nullptr) throw Error("The plot module " + path + " offers no plot.");
+  return save;
+}
+
+void savePlotImage(App& app) {
+  loadPlotModule()(app);
+}
+
 // Pixels on each side of a plot picture; a larger picture would only take memory.
 constexpr int kMaxPlotSide = 8192;
 
@@ -130,7 +151,7 @@ int plot(const Invocation& inv) {
     if (name != "size" || !parsePlotSize(value, width, height))
       return usageError("plot takes --size WxH, each side 1 to 8192 pixels");
   return runMenuCommands(
-      inv, {ReadGaussianOptLogforPotentialSurface1Click, openPlot, SaveEnergyPlotImage},
+      inv, {ReadGaussianOptLogforPotentialSurface1Click, openPlot, savePlotImage},
       [width, height](App& app) {
         app.Form3.SurfaceWidth = width;
         app.Form3.SurfaceHeight = height;

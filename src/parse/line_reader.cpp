@@ -23,6 +23,7 @@ constexpr std::size_t kChunk = 1 << 20;
 LineReader::LineReader(const std::string& path, ProgressFn progress)
     : m_path(path), m_progress(std::move(progress)) {
   open();
+  m_buf = ReadBuffer(firstBufferSize(m_size, 0, kMaxLineBytes + kChunk));
 }
 
 LineReader::LineReader(const std::string& path, std::uint64_t offset, std::int64_t lineNumber,
@@ -36,6 +37,7 @@ LineReader::LineReader(const std::string& path, std::uint64_t offset, std::int64
   }
   m_bufOffset = offset;
   m_lineNumber = lineNumber - 1;
+  m_buf = ReadBuffer(firstBufferSize(m_size, offset, kMaxLineBytes + kChunk));
 }
 
 LineReader::~LineReader() {
@@ -44,7 +46,6 @@ LineReader::~LineReader() {
 
 void LineReader::open() {
   m_fd = openForReading(m_path, m_size);
-  m_buf.resize(kMaxLineBytes + kChunk);
 }
 
 bool LineReader::fill() {
@@ -55,7 +56,11 @@ bool LineReader::fill() {
     m_end -= m_begin;
     m_begin = 0;
   }
-  const std::size_t n = readSome(m_fd, m_buf.data() + m_end, m_buf.size() - m_end, m_path);
+  // The buffer was sized for the file as it was when opened; it grows only when full, or by a
+  // whole chunk once the file has grown past that size.
+  const bool grown = m_bufOffset + m_end > m_size;
+  const std::size_t room = m_buf.makeRoom(m_end, grown ? kChunk : 1, kMaxLineBytes + kChunk);
+  const std::size_t n = readSome(m_fd, m_buf.data() + m_end, room, m_path);
   if (n == 0) {
     m_eof = true;
     return false;

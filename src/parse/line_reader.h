@@ -1,37 +1,57 @@
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <functional>
 #include <memory>
-#include <new>
 #include <string>
 #include <string_view>
 #include <utility>
-#include <vector>
 
 namespace kestrova {
 
-// Bytes of a read buffer. New bytes are left uninitialised: read() fills them before they are
-// used, and the pages of a large buffer that a short file never reaches then cost no memory.
-template <class T>
-struct UninitialisedAllocator : std::allocator<T> {
-  template <class U>
-  struct rebind {
-    using other = UninitialisedAllocator<U>;
-  };
-  UninitialisedAllocator() = default;
-  template <class U>
-  UninitialisedAllocator(const UninitialisedAllocator<U>&) noexcept {}
-  template <class U>
-  void construct(U* p) noexcept {
-    ::new (static_cast<void*>(p)) U;
+// Bytes of a read buffer, left uninitialised: read() fills them before they are used, the pages
+// of a large buffer that a short file never reaches cost no memory, and no loop visits each byte
+// on allocation or release (a vector would, in every build that instruments loops).
+class ReadBuffer {
+ public:
+  ReadBuffer() = default;
+  explicit ReadBuffer(std::size_t size) : m_data(new char[size]), m_size(size) {}
+
+  char* data() { return m_data.get(); }
+  const char* data() const { return m_data.get(); }
+  std::size_t size() const { return m_size; }
+  char operator[](std::size_t i) const { return m_data[i]; }
+
+  // Makes room for at least `room` bytes after the first `used`, which are kept, growing at least
+  // twofold but never beyond `limit`; returns the room there is afterwards.
+  std::size_t makeRoom(std::size_t used, std::size_t room, std::size_t limit) {
+    if (m_size - used < room && m_size < limit) {
+      const std::size_t grown = std::min(limit, std::max(used + room, 2 * m_size));
+      std::unique_ptr<char[]> bigger(new char[grown]);
+      if (used > 0) std::memcpy(bigger.get(), m_data.get(), used);
+      m_data = std::move(bigger);
+      m_size = grown;
+    }
+    return m_size - used;
   }
-  template <class U, class... Args>
-  void construct(U* p, Args&&... args) {
-    ::new (static_cast<void*>(p)) U(std::forward<Args>(args)...);
-  }
+
+ private:
+  std::unique_ptr<char[]> m_data;
+  std::size_t m_size = 0;
 };
-using ReadBuffer = std::vector<char, UninitialisedAllocator<char>>;
+
+// The first size of a buffer for a file of `fileSize` bytes read from `offset`: enough for the
+// whole rest of a small file, so that reading a short file allocates little, and at most `limit`.
+// Reads grow the buffer (makeRoom) when the file turns out longer, as a growing log does.
+inline std::size_t firstBufferSize(std::uint64_t fileSize, std::uint64_t offset,
+                                   std::size_t limit) {
+  constexpr std::size_t kSmallest = 4096;
+  const std::uint64_t rest = fileSize > offset ? fileSize - offset : 0;
+  return static_cast<std::size_t>(
+      std::min<std::uint64_t>(limit, std::max<std::uint64_t>(kSmallest, rest + 1)));
+}
 
 // Called now and then while a file is read: bytes read so far, and the file's size when opened.
 using ProgressFn = std::function<void(std::uint64_t done, std::uint64_t total)>;

@@ -42,9 +42,10 @@ struct CountedFile {
 // Reads the open file from its current position to its end, counting LF bytes.
 CountedFile countToEnd(int fd, const std::string& path, std::uint64_t size,
                        const ProgressFn& progress) {
-  ReadBuffer buf(kScanChunk);
+  ReadBuffer buf(firstBufferSize(size, 0, kScanChunk));
   CountedFile c;
   for (;;) {
+    if (c.bytes > size) buf.makeRoom(0, kScanChunk, kScanChunk);  // the file has grown
     const std::size_t n = readSome(fd, buf.data(), buf.size(), path);
     if (n == 0) break;
     c.newlines += static_cast<std::int64_t>(countNewlines(buf.data(), n));
@@ -348,8 +349,9 @@ std::optional<std::uint64_t> findLineStart(const std::string& path, std::int64_t
   FdCloser closer(fd);
   std::uint64_t offset = 0;                              // of buf[0]
   auto before = static_cast<std::uint64_t>(number - 1);  // line ends still to pass
-  ReadBuffer buf(kScanChunk);
+  ReadBuffer buf(firstBufferSize(size, 0, kScanChunk));
   for (;;) {
+    if (offset > size) buf.makeRoom(0, kScanChunk, kScanChunk);  // the file has grown
     const std::size_t n = before == 0 ? 0 : readSome(fd, buf.data(), buf.size(), path);
     if (before == 0 || n == 0) break;
     const std::size_t here = countNewlines(buf.data(), n);
@@ -382,14 +384,17 @@ std::int64_t scanLinesContaining(const std::string& path,
   FdCloser closer(fd);
   ForwardScan scan(needles, found);
   // Room for one chunk beside the unfinished line carried over from the chunk before.
-  ReadBuffer buf(LineReader::kMaxLineBytes + kScanChunk);
+  constexpr std::size_t kLimit = LineReader::kMaxLineBytes + kScanChunk;
+  ReadBuffer buf(firstBufferSize(size, 0, kLimit));
   std::size_t end = 0;
   std::uint64_t bufOffset = 0;  // file offset of buf[0], always a line start
   std::uint64_t done = 0;
   bool skipping = false;  // inside the tail of an overlong line, whose head was handed over
   for (;;) {
-    const std::size_t n =
-        readSome(fd, buf.data() + end, std::min(kScanChunk, buf.size() - end), path);
+    // Sized for the file as it was when opened, the buffer grows only when full, or by a whole
+    // chunk once the file has grown past that size.
+    const std::size_t room = buf.makeRoom(end, done > size ? kScanChunk : 1, kLimit);
+    const std::size_t n = readSome(fd, buf.data() + end, std::min(kScanChunk, room), path);
     if (n == 0) break;
     done += n;
     if (progress) progress(done, size);
@@ -448,7 +453,7 @@ BackwardLineSearch::BackwardLineSearch(const std::string& path, std::string_view
   }
   m_searchEnd = m_size;
   m_countedFrom = m_size;
-  m_buf.resize(kWindow);
+  m_buf = ReadBuffer(static_cast<std::size_t>(std::clamp<std::uint64_t>(m_size, 1, kWindow)));
 }
 
 BackwardLineSearch::~BackwardLineSearch() {

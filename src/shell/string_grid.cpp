@@ -2,14 +2,15 @@
 
 #include <sys/mman.h>
 
+#include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <new>
 #include <stdexcept>
 
 namespace kestrova {
 
 namespace {
-const std::string kEmpty;
 constexpr std::size_t kLargePage = 2 << 20;
 }  // namespace
 
@@ -31,6 +32,33 @@ void freeCells(void* p, std::size_t bytes) {
     std::free(p);
 }
 
+void CellText::assign(std::string_view text) {
+  if (text.size() <= kTag) {
+    release();
+    std::memmove(m_bytes, text.data(), text.size());  // the text may be this cell's own
+    m_bytes[kTag] = static_cast<char>(text.size());
+    return;
+  }
+  if (text.size() > UINT32_MAX) throw std::length_error("cell text longer than 4 GiB");
+  // Copied before the old text goes: the new text may be a part of it.
+  char* copy = new char[text.size()];
+  std::memcpy(copy, text.data(), text.size());
+  release();
+  const auto size = static_cast<std::uint32_t>(text.size());
+  std::memcpy(m_bytes, &copy, sizeof copy);
+  std::memcpy(m_bytes + sizeof copy, &size, sizeof size);
+  m_bytes[kTag] = kOnHeap;
+}
+
+void CellText::release() noexcept {
+  if (m_bytes[kTag] == kOnHeap) {
+    char* text = nullptr;
+    std::memcpy(&text, m_bytes, sizeof text);
+    delete[] text;
+  }
+  m_bytes[kTag] = 0;
+}
+
 StringGrid::StringGrid(int columns, int rows) : m_columns(columns), m_rows(rows) {}
 
 void StringGrid::setRowCount(int rows) {
@@ -44,7 +72,7 @@ void StringGrid::setColumnCount(int columns) {
   if (columns < 0) columns = 0;
   if (columns == m_columns) return;
   const int storedRows = m_columns > 0 ? static_cast<int>(m_cells.size() / m_columns) : 0;
-  std::vector<std::string, GridCellAllocator<std::string>> cells(
+  std::vector<CellText, GridCellAllocator<CellText>> cells(
       static_cast<std::size_t>(columns) * static_cast<std::size_t>(storedRows));
   const int keep = std::min(columns, m_columns);
   for (int r = 0; r < storedRows; ++r)
@@ -55,23 +83,27 @@ void StringGrid::setColumnCount(int columns) {
   m_columns = columns;
 }
 
-const std::string& StringGrid::cell(int column, int row) const {
-  if (column < 0 || row < 0 || column >= m_columns || row >= m_rows) return kEmpty;
+std::string_view StringGrid::cell(int column, int row) const {
+  if (column < 0 || row < 0 || column >= m_columns || row >= m_rows) return {};
   const std::size_t i = static_cast<std::size_t>(row) * static_cast<std::size_t>(m_columns) +
                         static_cast<std::size_t>(column);
-  return i < m_cells.size() ? m_cells[i] : kEmpty;
+  return i < m_cells.size() ? m_cells[i].view() : std::string_view();
 }
 
-void StringGrid::setCell(int column, int row, std::string text) {
+void StringGrid::setCell(int column, int row, std::string_view text) {
   if (column < 0 || row < 0 || column >= m_columns || row >= m_rows)
     throw std::out_of_range("grid cell outside the grid");
   const std::size_t i = static_cast<std::size_t>(row) * static_cast<std::size_t>(m_columns) +
                         static_cast<std::size_t>(column);
   if (i >= m_cells.size()) {
     if (text.empty()) return;
+    // The text may be a view of another cell, which the growth below moves: copy it first.
+    const std::string copy(text);
     m_cells.resize((static_cast<std::size_t>(row) + 1) * static_cast<std::size_t>(m_columns));
+    m_cells[i].assign(copy);
+    return;
   }
-  m_cells[i] = std::move(text);
+  m_cells[i].assign(text);
 }
 
 void StringGrid::reserveRows(int rows) {
@@ -80,7 +112,7 @@ void StringGrid::reserveRows(int rows) {
 }
 
 void StringGrid::clear() {
-  for (auto& c : m_cells) c.clear();
+  for (auto& c : m_cells) c.assign({});
   kind = TableKind::None;
 }
 

@@ -1,7 +1,10 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
+#include <cstring>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace kestrova {
@@ -25,12 +28,56 @@ struct GridCellAllocator {
   }
 };
 
+// The text of one cell in 16 bytes: up to 15 bytes in place, longer text on the heap. Almost every
+// cell (a number, a label, an energy) fits in place, so a table of a hundred thousand rows takes
+// half the memory that a std::string per cell would.
+class CellText {
+ public:
+  CellText() noexcept { m_bytes[kTag] = 0; }
+  CellText(const CellText& other) : CellText() { assign(other.view()); }
+  CellText(CellText&& other) noexcept : CellText() { swap(other); }
+  CellText& operator=(const CellText& other) {
+    if (this != &other) assign(other.view());
+    return *this;
+  }
+  CellText& operator=(CellText&& other) noexcept {
+    swap(other);
+    return *this;
+  }
+  ~CellText() { release(); }
+
+  std::string_view view() const noexcept {
+    if (m_bytes[kTag] != kOnHeap) return {m_bytes, static_cast<std::size_t>(m_bytes[kTag])};
+    const char* text = nullptr;
+    std::uint32_t size = 0;
+    std::memcpy(&text, m_bytes, sizeof text);
+    std::memcpy(&size, m_bytes + sizeof text, sizeof size);
+    return {text, size};
+  }
+  void assign(std::string_view text);
+  void swap(CellText& other) noexcept {
+    char t[sizeof m_bytes];
+    std::memcpy(t, m_bytes, sizeof t);
+    std::memcpy(m_bytes, other.m_bytes, sizeof t);
+    std::memcpy(other.m_bytes, t, sizeof t);
+  }
+
+ private:
+  // Text of up to 15 bytes lies in bytes 0-14 and byte 15 holds its length; longer text lies on
+  // the heap, its pointer in bytes 0-7, its length in bytes 8-11, and byte 15 says so.
+  static constexpr std::size_t kTag = 15;
+  static constexpr char kOnHeap = static_cast<char>(0x7f);
+  void release() noexcept;
+
+  char m_bytes[16];
+};
+
 // Which table a grid holds. The savers go by this, not by guessing from cell contents: an energy
 // table fills the same cells a coordinate table does.
 enum class TableKind { None, Coordinates, OptimisationEnergies, ScanEnergies };
 
 // A grid of text cells addressed as (column, row), both from 0; row 0 is the header row. The window
-// shows it through a model, so a table of 100,000 rows costs one string per cell and nothing more.
+// shows it through a model, so a table of 100,000 rows costs 16 bytes per cell and little more.
 // Rows that were never written take no memory: a command that sizes the table to a file's line
 // count before reading it (and then stops at a line that is no atom) must not allocate gigabytes.
 class StringGrid {
@@ -44,8 +91,9 @@ class StringGrid {
   void setColumnCount(int columns);
 
   // A cell outside the grid reads as empty text.
-  const std::string& cell(int column, int row) const;
-  void setCell(int column, int row, std::string text);
+  // The view stays valid until the cell or the grid's size changes.
+  std::string_view cell(int column, int row) const;
+  void setCell(int column, int row, std::string_view text);
 
   // Room for the cells of the first `rows` rows, for a command about to write that many rows: they
   // are then filled without moving the cells already written.
@@ -59,8 +107,7 @@ class StringGrid {
  private:
   int m_columns;
   int m_rows;
-  std::vector<std::string, GridCellAllocator<std::string>>
-      m_cells;  // row by row, up to the last row written; the rest are empty
+  std::vector<CellText, GridCellAllocator<CellText>> m_cells;  // row by row, up to the last row written; the rest are empty
 };
 
 }  // namespace kestrova

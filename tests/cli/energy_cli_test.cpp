@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
+#include <sys/wait.h>
 
 #include <QImage>
+#include <cstdlib>
 #include <filesystem>
 
 #include "plot/qt/plot_painter.h"
@@ -87,6 +89,27 @@ TEST(CliPlot, ThePictureOfThePlotWindowAtTheChosenSize) {
   EXPECT_FALSE(std::filesystem::exists(empty.file("p.png")));
   for (const char* size : {"0x10", "300", "9000x10", "axb"})
     EXPECT_EQ(runCli("plot " + quoted(log) + " --size " + size).status, 2) << size;
+}
+
+// The plot's painting is a module beside the program; a program copied without it says so and
+// writes nothing, while its other commands keep working.
+TEST(CliPlot, AProgramWithoutItsPlotModuleSaysSo) {
+  TempDir dir;
+  const std::string alone = dir.file("kestrova-cli");
+  std::filesystem::copy_file(KESTROVA_CLI, alone);
+  std::filesystem::permissions(alone, std::filesystem::perms::owner_exec,
+                               std::filesystem::perm_options::add);
+  const std::string log = quoted(test::dataFile("opt_two_jobs.log"));
+  const int status = std::system((quoted(alone) + " plot " + log + " -o " +
+                                  quoted(dir.file("p.png")) + " >/dev/null 2>" +
+                                  quoted(dir.file("err")))
+                                     .c_str());
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 3);
+  EXPECT_NE(test::readBytes(dir.file("err")).find("Cannot load the plot module: "), std::string::npos)
+      << test::readBytes(dir.file("err"));
+  EXPECT_FALSE(std::filesystem::exists(dir.file("p.png")));
+  EXPECT_EQ(std::system((quoted(alone) + " energies " + log + " >/dev/null 2>&1").c_str()), 0);
 }
 
 TEST(CliEnergyCommands, EveryCorpusLogGivesItsOutputOrAMessage) {

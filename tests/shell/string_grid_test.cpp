@@ -31,5 +31,29 @@ TEST(StringGrid, ResizingKeepsCellsAndUnwrittenRowsCostNothing) {
   EXPECT_THROW(g.setCell(0, 3, "y"), std::out_of_range);
 }
 
+// Texts at the boundary between the in-place and the heap form, replaced by one another and copied
+// from a cell of the same grid: from another row while the grid grows to the written row, and
+// from the cell itself.
+TEST(StringGrid, CellsKeepTextsOfEveryLengthAndTakeThemFromOtherCells) {
+  const std::string texts[] = {"", "a", std::string(15, 'x'), std::string(16, 'y'),
+                               std::string(100000, 'z'), std::string("a\0b", 3), "-79.8416429472"};
+  StringGrid g(2, 200);
+  for (const std::string& before : texts)
+    for (const std::string& after : texts) {
+      g.setCell(0, 1, before);
+      g.setCell(0, 1, after);
+      EXPECT_EQ(g.cell(0, 1), after) << before.size() << " then " << after.size();
+      g.setCell(0, 1, g.cell(0, 1));
+      EXPECT_EQ(g.cell(0, 1), after);
+    }
+  g.setCell(1, 1, g.cell(0, 1));
+  for (int r = 2; r < 200; ++r) g.setCell(1, r, g.cell(1, r - 1));
+  EXPECT_EQ(g.cell(1, 199), "-79.8416429472");
+  const StringGrid copy = g;
+  g.clear();
+  EXPECT_EQ(g.cell(0, 1), "");
+  EXPECT_EQ(copy.cell(1, 150), "-79.8416429472");
+}
+
 }  // namespace
 }  // namespace kestrova

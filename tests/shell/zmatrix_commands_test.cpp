@@ -27,7 +27,7 @@ const std::string kFormaldehyde =
 
 std::vector<std::string> gridRow(const StringGrid& g, int row) {
   std::vector<std::string> cells;
-  for (int c = 0; c < g.columnCount(); ++c) cells.push_back(g.cell(c, row));
+  for (int c = 0; c < g.columnCount(); ++c) cells.emplace_back(g.cell(c, row));
   return cells;
 }
 

@@ -14,7 +14,7 @@ inline Rows gridRows(const StringGrid& g) {
   Rows rows;
   for (int r = 0; r < g.rowCount(); ++r) {
     std::vector<std::string> row;
-    for (int c = 0; c < g.columnCount(); ++c) row.push_back(g.cell(c, r));
+    for (int c = 0; c < g.columnCount(); ++c) row.emplace_back(g.cell(c, r));
     rows.push_back(row);
   }
   return rows;
