@@ -8,6 +8,7 @@
 
 #include "parse/errors.h"
 #include "parse/file_io.h"
+#include "parse/read_ahead.h"
 
 #if defined(__SSE2__) && defined(__x86_64__)
 #include <immintrin.h>
@@ -42,15 +43,12 @@ struct CountedFile {
 // Reads the open file from its current position to its end, counting LF bytes.
 CountedFile countToEnd(int fd, const std::string& path, std::uint64_t size,
                        const ProgressFn& progress) {
-  ReadBuffer buf(firstBufferSize(size, 0, kScanChunk));
+  ReadAhead chunks(fd, path, size, false);
   CountedFile c;
-  for (;;) {
-    if (c.bytes > size) buf.makeRoom(0, kScanChunk, kScanChunk);  // the file has grown
-    const std::size_t n = readSome(fd, buf.data(), buf.size(), path);
-    if (n == 0) break;
-    c.newlines += static_cast<std::int64_t>(countNewlines(buf.data(), n));
-    c.last = buf[n - 1];
-    c.bytes += n;
+  for (std::string_view chunk = chunks.next(); !chunk.empty(); chunk = chunks.next()) {
+    c.newlines += static_cast<std::int64_t>(countNewlines(chunk.data(), chunk.size()));
+    c.last = chunk.back();
+    c.bytes += chunk.size();
     if (progress) progress(c.bytes, size);
   }
   return c;
@@ -98,11 +96,21 @@ class NeedleSearch {
   }
 
   // The earliest position in [p, end) where a needle lies wholly before `end`, or nullptr.
-  const char* next(const char* p, const char* end) const {
+  // Counts the LF bytes it passes on the way into `lfs`, up to `countedTo`: for a gigabyte of log
+  // that saves a second pass over the bytes just to count its lines. The caller counts the rest.
+  const char* next(const char* p, const char* end, std::size_t& lfs,
+                   const char*& countedTo) const {
+    countedTo = p;
     if (m_hasEmpty) return p < end ? p : nullptr;
     if (m_needles.empty()) return nullptr;
 #ifdef KESTROVA_SSE2
-    if (const char* hit = m_avx2 ? blocksAvx2Dispatch(p, end) : blocksSse2(p, end)) return hit;
+    if (m_avx2) {
+      const char* hit = blocksAvx2Dispatch(p, end, lfs);
+      countedTo = p;
+      if (hit != nullptr) return hit;
+    } else if (const char* hit = blocksSse2(p, end)) {
+      return hit;
+    }
 #endif
     for (; p < end; ++p)
       if (holdsNeedleAt(p, end)) return p;
@@ -150,24 +158,24 @@ class NeedleSearch {
 
   // The usual searches have one to four texts: for them the loop is compiled with the count
   // fixed, so that the texts' bytes and offsets stay in registers.
-  const char* blocksAvx2Dispatch(const char*& p, const char* end) const {
+  const char* blocksAvx2Dispatch(const char*& p, const char* end, std::size_t& lfs) const {
     switch (m_needles.size()) {
       case 1:
-        return blocksAvx2Fixed<1>(p, end);
+        return blocksAvx2Fixed<1>(p, end, lfs);
       case 2:
-        return blocksAvx2Fixed<2>(p, end);
+        return blocksAvx2Fixed<2>(p, end, lfs);
       case 3:
-        return blocksAvx2Fixed<3>(p, end);
+        return blocksAvx2Fixed<3>(p, end, lfs);
       case 4:
-        return blocksAvx2Fixed<4>(p, end);
+        return blocksAvx2Fixed<4>(p, end, lfs);
       default:
-        return blocksAvx2(p, end);
+        return blocksAvx2(p, end, lfs);
     }
   }
 
   template <std::size_t N>
-  __attribute__((target("avx2"))) const char* blocksAvx2Fixed(const char*& p,
-                                                              const char* end) const {
+  __attribute__((target("avx2"))) const char* blocksAvx2Fixed(const char*& p, const char* end,
+                                                              std::size_t& lfs) const {
     __m256i firsts[N];
     __m256i lasts[N];
     std::size_t offsets[N];
@@ -176,6 +184,7 @@ class NeedleSearch {
       lasts[i] = _mm256_set1_epi8(m_needles[i].back());
       offsets[i] = m_needles[i].size() - 1;
     }
+    const __m256i lf = _mm256_set1_epi8('\n');
     const auto room = static_cast<std::ptrdiff_t>(32 + m_reach);
     while (end - p >= room) {
       const __m256i block = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
@@ -189,12 +198,16 @@ class NeedleSearch {
       if (candidates != 0) {
         if (const char* hit = verify(candidates, p, end)) return hit;
       }
+      lfs += static_cast<std::size_t>(__builtin_popcount(
+          static_cast<std::uint32_t>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(block, lf)))));
       p += 32;
     }
     return nullptr;
   }
 
-  __attribute__((target("avx2"))) const char* blocksAvx2(const char*& p, const char* end) const {
+  __attribute__((target("avx2"))) const char* blocksAvx2(const char*& p, const char* end,
+                                                         std::size_t& lfs) const {
+    const __m256i lf = _mm256_set1_epi8('\n');
     __m256i firsts[kAvx2Needles];
     __m256i lasts[kAvx2Needles];
     const std::size_t count = m_needles.size();
@@ -213,6 +226,8 @@ class NeedleSearch {
       }
       const auto candidates = static_cast<std::uint32_t>(_mm256_movemask_epi8(any));
       if (const char* hit = verify(candidates, p, end)) return hit;
+      lfs += static_cast<std::size_t>(__builtin_popcount(
+          static_cast<std::uint32_t>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(block, lf)))));
       p += 32;
     }
     return nullptr;
@@ -236,27 +251,32 @@ class ForwardScan {
   // Hands over the lines of buf[0, end) that hold a needle. buf[0] starts a line; every line in
   // the region ends with LF except, when `lastHasLf` is false, the last.
   void region(const char* buf, std::size_t end, std::uint64_t offset, bool lastHasLf) {
-    std::size_t cursor = 0;   // a line start; finds before it are used up
-    std::size_t counted = 0;  // LF bytes before it are in m_lines
+    std::size_t cursor = 0;  // a line start; finds before it are used up, its lines counted
     while (cursor < end) {
-      const char* hit = m_search.next(buf + cursor, buf + end);
-      if (hit == nullptr) break;
+      std::size_t passed = 0;  // LF bytes the search counted from cursor to countedTo
+      const char* countedTo = nullptr;
+      const char* hit = m_search.next(buf + cursor, buf + end, passed, countedTo);
+      const auto counted = static_cast<std::size_t>(countedTo - buf);
+      if (hit == nullptr) {
+        m_lines += static_cast<std::int64_t>(passed + countNewlines(countedTo, end - counted));
+        return;
+      }
       const std::size_t pos = static_cast<std::size_t>(hit - buf);
       const auto* lf0 = static_cast<const char*>(::memrchr(buf + cursor, '\n', pos - cursor));
       const std::size_t start = lf0 != nullptr ? static_cast<std::size_t>(lf0 - buf) + 1 : cursor;
       const auto* lf1 = static_cast<const char*>(std::memchr(hit, '\n', end - pos));
       const std::size_t stop = lf1 != nullptr ? static_cast<std::size_t>(lf1 - buf) : end;
+      // The search stopped at the block of the find, which may lie after the line's start but
+      // never after an LF before it.
+      if (start > counted) passed += countNewlines(countedTo, start - counted);
+      m_lines += static_cast<std::int64_t>(passed);
       const std::string_view text =
           lineText(buf + start, stop - start, lf1 != nullptr || lastHasLf);
       const std::size_t which = firstHeld(text, m_needles);
-      if (which < m_needles.size()) {
-        m_lines += static_cast<std::int64_t>(countNewlines(buf + counted, start - counted));
-        counted = start;
-        m_found(FoundLine{m_lines + 1, offset + start, text, which});
-      }
+      if (which < m_needles.size()) m_found(FoundLine{m_lines + 1, offset + start, text, which});
+      if (lf1 != nullptr) ++m_lines;
       cursor = stop + 1;
     }
-    m_lines += static_cast<std::int64_t>(countNewlines(buf + counted, end - counted));
   }
 
   // A line longer than the buffer: only its head is a line's text.
@@ -383,57 +403,58 @@ std::int64_t scanLinesContaining(const std::string& path,
   const int fd = openForReading(path, size);
   FdCloser closer(fd);
   ForwardScan scan(needles, found);
-  // Room for one chunk beside the unfinished line carried over from the chunk before.
-  constexpr std::size_t kLimit = LineReader::kMaxLineBytes + kScanChunk;
-  ReadBuffer buf(firstBufferSize(size, 0, kLimit));
-  std::size_t end = 0;
-  std::uint64_t bufOffset = 0;  // file offset of buf[0], always a line start
-  std::uint64_t done = 0;
-  bool skipping = false;  // inside the tail of an overlong line, whose head was handed over
-  for (;;) {
-    // Sized for the file as it was when opened, the buffer grows only when full, or by a whole
-    // chunk once the file has grown past that size.
-    const std::size_t room = buf.makeRoom(end, done > size ? kScanChunk : 1, kLimit);
-    const std::size_t n = readSome(fd, buf.data() + end, std::min(kScanChunk, room), path);
-    if (n == 0) break;
-    done += n;
-    if (progress) progress(done, size);
-    if (skipping) {
-      const auto* lf = static_cast<const char*>(std::memchr(buf.data(), '\n', n));
-      if (lf == nullptr) {
-        bufOffset += n;
-        continue;
-      }
-      const std::size_t after = static_cast<std::size_t>(lf - buf.data()) + 1;
-      std::memmove(buf.data(), buf.data() + after, n - after);
-      bufOffset += after;
-      end = n - after;
-      skipping = false;
+  ReadAhead chunks(fd, path, size, true);
+  // The whole lines of each chunk are scanned where they lie. A line that runs past the end of a
+  // chunk is gathered here, at most its first kMaxLineBytes + 1 bytes: enough to tell an
+  // overlong line, whose text is its head, from a line whose CR before the LF is to be dropped.
+  constexpr std::size_t kCarryLimit = LineReader::kMaxLineBytes + 1;
+  std::string carry;
+  bool carrying = false;
+  std::uint64_t carryOffset = 0;
+  std::uint64_t chunkOffset = 0;  // file offset of the chunk's first byte
+  const auto endCarriedLine = [&](bool withLf) {
+    if (carry.size() > LineReader::kMaxLineBytes) {
+      scan.overlongHead(carry.data(), carryOffset);
       scan.addLine();
     } else {
-      end += n;
+      if (withLf) carry.push_back('\n');
+      scan.region(carry.data(), carry.size(), carryOffset, withLf);
+      if (!withLf) scan.addLine();  // a last line without LF is a line
     }
-    const auto* lastLf = static_cast<const char*>(::memrchr(buf.data(), '\n', end));
-    if (lastLf == nullptr) {
-      if (end < LineReader::kMaxLineBytes) continue;
-      scan.overlongHead(buf.data(), bufOffset);
-      bufOffset += end;
-      end = 0;
-      skipping = true;
-      continue;
+    carry.clear();
+    carrying = false;
+  };
+  for (std::string_view chunk = chunks.next(); !chunk.empty(); chunk = chunks.next()) {
+    const char* p = chunk.data();
+    const std::size_t n = chunk.size();
+    std::size_t pos = 0;  // first byte of the chunk not yet scanned: a line start from here on
+    if (carrying) {
+      const auto* lf = static_cast<const char*>(std::memchr(p, '\n', n));
+      const std::size_t head = lf != nullptr ? static_cast<std::size_t>(lf - p) : n;
+      carry.append(p, std::min(head, kCarryLimit - std::min(kCarryLimit, carry.size())));
+      if (lf == nullptr) {
+        chunkOffset += n;
+        if (progress) progress(chunkOffset, size);
+        continue;
+      }
+      endCarriedLine(true);
+      pos = head + 1;
     }
-    const std::size_t complete = static_cast<std::size_t>(lastLf - buf.data()) + 1;
-    scan.region(buf.data(), complete, bufOffset, true);
-    std::memmove(buf.data(), buf.data() + complete, end - complete);
-    bufOffset += complete;
-    end -= complete;
+    const auto* lastLf = static_cast<const char*>(::memrchr(p + pos, '\n', n - pos));
+    if (lastLf != nullptr) {
+      const std::size_t complete = static_cast<std::size_t>(lastLf - p) + 1;
+      scan.region(p + pos, complete - pos, chunkOffset + pos, true);
+      pos = complete;
+    }
+    if (pos < n) {
+      carrying = true;
+      carryOffset = chunkOffset + pos;
+      carry.assign(p + pos, std::min(n - pos, kCarryLimit));
+    }
+    chunkOffset += n;
+    if (progress) progress(chunkOffset, size);
   }
-  if (skipping) {
-    scan.addLine();
-  } else if (end > 0) {
-    scan.region(buf.data(), end, bufOffset, false);
-    scan.addLine();  // a last line without LF is a line
-  }
+  if (carrying) endCarriedLine(false);
   return scan.lines();
 }
 

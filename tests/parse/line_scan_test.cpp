@@ -121,9 +121,15 @@ TEST(LineScan, LargeFilesAgreeWithTheLineReader) {
   std::mt19937 rng(11);
   for (int round = 0; round < 3; ++round) {
     std::string bytes;
-    while (bytes.size() < 3u * 1024 * 1024) {
-      const unsigned kind = rng() % 100;
-      std::string line(kind < 90 ? rng() % 120 : kind < 99 ? rng() % 70000 : rng() % 300000, '.');
+    // Files from 10 MiB on are read ahead by a second thread, smaller ones in the caller's.
+    while (bytes.size() < (round == 1 ? 3u : 10u) * 1024 * 1024) {
+      const unsigned kind = rng() % 1000;
+      const std::size_t length = kind < 900   ? rng() % 120
+                                 : kind < 990 ? rng() % 70000
+                                 : kind < 998 ? rng() % 300000
+                                              : LineReader::kMaxLineBytes - 2 + rng() % 5 +
+                                                    (rng() % 2) * LineReader::kMaxLineBytes;
+      std::string line(length, '.');
       if (rng() % 5 == 0) {
         const std::string needle = rng() % 2 ? "Standard orientation:" : "Step number";
         line.insert(rng() % (line.size() + 1), needle);
