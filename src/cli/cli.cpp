@@ -13,6 +13,7 @@
 #include "parse/numbers.h"
 #include "cli/plot_module.h"
 #include "shell/commands.h"
+#include "shell/streamed_commands.h"
 
 namespace kestrova::cli {
 
@@ -47,11 +48,12 @@ int finalCoords(const Invocation& inv) {
   return runMenuCommands(inv, {Rea1Click, SaveABCwithLabels1Click});
 }
 
-// A fresh working state has no atoms, so with no scan point the saver's gate ends the run without
-// a file: exit 1, with the messages of the malformed step lines on standard error.
+// The energy commands write their rows as the log is read (the same file as the menu commands
+// that fill the grid and save it), so that a log of any length takes little memory. Without an
+// energy or a scan point, the saver's gate ends the run without a file: exit 1, with the messages
+// on standard error.
 int scanEnergies(const Invocation& inv) {
-  return runMenuCommands(
-      inv, {EnergiesFromSCANClick, SavePotentialEnergySurfaceDuringtheOptimization1Click});
+  return runMenuCommands(inv, {WriteScanEnergies});
 }
 
 int readCartesian(const Invocation& inv) {
@@ -95,14 +97,13 @@ int usageError(const std::string& text) {
 }
 
 int energies(const Invocation& inv) {
-  return runMenuCommands(inv, {ReadGaussianOptLogforPotentialSurface1Click,
-                               SavePotentialEnergySurfaceDuringtheOptimization1Click});
+  return runMenuCommands(inv, {WriteOptimisationEnergies});
 }
 
 int cycleCoords(const Invocation& inv) {
   const auto cycle = parseInt32(inv.extra.at(0));
   if (!cycle) return usageError("the cycle must be a whole number, not \"" + inv.extra[0] + "\"");
-  return runMenuCommands(inv, {ReadGaussianOptLogforPotentialSurface1Click, SaveChosenCycleAs},
+  return runMenuCommands(inv, {WriteChosenCycle},
                          [n = *cycle](App& app) { app.Form3.SpinEdit1 = n; });
 }
 

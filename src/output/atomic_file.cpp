@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "parse/errors.h"
+#include "parse/file_io.h"
 #include "parse/text.h"
 
 namespace kestrova {
@@ -57,15 +58,8 @@ void AtomicFile::write(std::string_view bytes) {
 }
 
 void AtomicFile::flush() {
-  std::size_t done = 0;
-  while (done < m_pending.size()) {
-    const ssize_t n = ::write(m_fd, m_pending.data() + done, m_pending.size() - done);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      throw FileError(m_target, "write", systemReason(errno));
-    }
-    done += static_cast<std::size_t>(n);
-  }
+  if (const int e = writeAll(m_fd, m_pending.data(), m_pending.size()))
+    throw FileError(m_target, "write", systemReason(e));
   m_pending.clear();
 }
 

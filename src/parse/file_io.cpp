@@ -35,6 +35,19 @@ std::size_t readSome(int fd, char* into, std::size_t room, const std::string& pa
   }
 }
 
+int writeAll(int fd, const char* bytes, std::size_t count) {
+  std::size_t done = 0;
+  while (done < count) {
+    const ssize_t n = ::write(fd, bytes + done, count - done);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return errno;
+    }
+    done += static_cast<std::size_t>(n);
+  }
+  return 0;
+}
+
 std::size_t readAt(int fd, char* into, std::size_t count, std::uint64_t offset,
                    const std::string& path) {
   std::size_t done = 0;

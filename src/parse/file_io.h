@@ -18,6 +18,9 @@ std::size_t readSome(int fd, char* into, std::size_t room, const std::string& pa
 std::size_t readAt(int fd, char* into, std::size_t count, std::uint64_t offset,
                    const std::string& path);
 
+// Writes all the bytes, retrying after interruptions; 0, or the errno of the write that failed.
+int writeAll(int fd, const char* bytes, std::size_t count);
+
 // What tells one state of a file from another: its device, inode, size and time of last status
 // change (every write changes it, and no user can set it back; the clock behind it may tick only
 // every few milliseconds). Equal stamps taken at two moments mean that nothing was written to the

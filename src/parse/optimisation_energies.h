@@ -28,6 +28,32 @@ struct OptimisationEnergyScan {
   std::optional<ConversionError> badEnergy;
 };
 
+// What the pass finds, handed over in file order as it is found.
+class OptimisationEnergySink {
+ public:
+  virtual ~OptimisationEnergySink() = default;
+  // An accepted energy (hartree) and its "SCF Done:" line.
+  virtual void energy(double hartree, std::int64_t line) = 0;
+  // A "Standard orientation:" heading before the first termination, whether or not an energy was
+  // accepted before it; every energy before it has been handed over.
+  virtual void orientation(std::int64_t line, std::uint64_t offset) = 0;
+  virtual void termination(std::int64_t line) = 0;
+};
+
+// What the pass gives besides the lines handed over.
+struct OptimisationEnergySummary {
+  std::int64_t lineCount = 0;
+  std::int64_t scfLineCount = 0;
+  // As in OptimisationEnergyScan; no energy is handed over after it.
+  std::optional<ConversionError> badEnergy;
+};
+
+// The pass of scanOptimisationEnergies, handing over what it finds instead of keeping it: a caller
+// that writes it out holds none of it.
+OptimisationEnergySummary readOptimisationEnergies(const std::string& path,
+                                                   OptimisationEnergySink& sink,
+                                                   ProgressFn progress = {});
+
 // Reads the log once. The rules, for a log that does not change while it is read:
 // - an energy is taken from an "SCF Done:" line before the first "Normal termination" line that
 //   is not the log's last line (a job caught just after printing it), whose line before is not

@@ -21,8 +21,10 @@ constexpr int kScanPointField = 13;
 // One pass that is handed only the lines holding "Normal termination", "SCF Done:" or
 // "Step number", with their line numbers; the line count at its end settles whether the log ends on
 // a step line.
-ScanPointsScan findScanPoints(const std::string& path, ProgressFn progress) {
-  ScanPointsScan scan;
+ScanPointsSummary readScanPoints(const std::string& path,
+                                 const std::function<void(const ScanPoint&)>& closed,
+                                 ProgressFn progress) {
+  ScanPointsSummary scan;
   FieldSplit split;
 
   // The last "SCF Done:" line so far that carries an energy, and that energy's text.
@@ -73,7 +75,7 @@ ScanPointsScan findScanPoints(const std::string& path, ProgressFn progress) {
       // A new point has begun: the step line before this one closed the previous point. The
       // expected number goes up by one at each change, whatever number the line gives.
       if (point != expectedPoint) {
-        scan.points.push_back(last.lastStepLine > 0 ? last : ScanPoint{});
+        closed(last.lastStepLine > 0 ? last : ScanPoint{});
         ++expectedPoint;
       }
       last.lastStepLine = n;
@@ -88,7 +90,18 @@ ScanPointsScan findScanPoints(const std::string& path, ProgressFn progress) {
   // The end of the scan closes its last point, unless the log's last line is that point's step
   // line: the job is still optimising it.
   const bool endsOnStepLine = !terminated && last.lastStepLine == scan.lineCount;
-  if (last.lastStepLine > 0 && !endsOnStepLine) scan.points.push_back(last);
+  if (last.lastStepLine > 0 && !endsOnStepLine) closed(last);
+  return scan;
+}
+
+ScanPointsScan findScanPoints(const std::string& path, ProgressFn progress) {
+  ScanPointsScan scan;
+  ScanPointsSummary summary =
+      readScanPoints(path, [&](const ScanPoint& p) { scan.points.push_back(p); }, std::move(progress));
+  scan.lineCount = summary.lineCount;
+  scan.stepLineCount = summary.stepLineCount;
+  scan.malformedStepLines = std::move(summary.malformedStepLines);
+  scan.stoppedBy = std::move(summary.stoppedBy);
   return scan;
 }
 

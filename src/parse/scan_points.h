@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -38,6 +39,20 @@ struct ScanPointsScan {
   // malformed step lines before it are listed; the points are not).
   std::optional<ConversionError> stoppedBy;
 };
+
+// What the pass gives besides the points, when each point is handed over as it closes.
+struct ScanPointsSummary {
+  std::int64_t lineCount = 0;
+  std::int64_t stepLineCount = 0;
+  std::vector<std::int64_t> malformedStepLines;
+  std::optional<ConversionError> stoppedBy;
+};
+
+// The pass of findScanPoints, handing each point to `point` as soon as it is closed, in order: a
+// caller that writes them out holds none of them.
+ScanPointsSummary readScanPoints(const std::string& path,
+                                 const std::function<void(const ScanPoint&)>& closed,
+                                 ProgressFn progress = {});
 
 // One pass over the log. Only the lines before the first "Normal termination" line belong to the
 // scan: a job that follows in the same log (a frequency run prints its own "Step number ... on

@@ -7,6 +7,7 @@
 #include "parse/optimisation_energies.h"
 #include "parse/orientation.h"
 #include "parse/text.h"
+#include "shell/chosen_cycle.h"
 #include "shell/commands.h"
 #include "shell/orientation_rows.h"
 
@@ -67,26 +68,24 @@ void fillEnergyTable(App& app) {
   }
 }
 
-// True when the heading of cycle N's row, line L, is where the pick-up found it: the log is as it
-// was then (same file, size and time of last change) and still holds the heading at that offset.
-// Otherwise the heading's line is reached by counting line ends up to it.
-bool recordedHeading(const WorkingState& s, int N, std::int64_t L) {
-  if (N > s.OrientationCount || s.OrientationLines[N] != L ||
-      static_cast<std::size_t>(N) >= s.OrientationOffsets.size() || !s.OrientationStamp ||
-      s.OrientationStamp != fileStamp(s.FileName))
-    return false;
-  LineReader reader(s.FileName, s.OrientationOffsets[N], L);
+// True when heading L is where the pick-up found it: the log is as it was then (same file, size
+// and time of last change) and still holds the heading at that offset. Otherwise the heading's
+// line is reached by counting line ends up to it.
+bool headingStillAt(const std::string& file, const RecordedHeading& recorded, std::int64_t L) {
+  if (!recorded.stamp || recorded.stamp != fileStamp(file)) return false;
+  LineReader reader(file, recorded.offset, L);
   return isStandardOrientationHeading(reader.nextOrEmpty());
 }
 
 // Finds the atom rows of the "Standard orientation:" table whose heading is line L of FileName:
 // the four lines after the heading are its rules and column headings, the fifth is always an atom
 // row, and the rows end at the closing rule. Empty when the log has no such complete table there.
-std::optional<TableSpan> findTableAt(App& app, int N, std::int64_t L) {
+std::optional<TableSpan> findTableAt(App& app, std::int64_t L,
+                                     const std::optional<RecordedHeading>& recorded) {
   const auto& s = app.state;
   if (L < 1 || L > s.LineCount) return std::nullopt;
-  const auto heading = recordedHeading(s, N, L)
-                           ? std::optional(s.OrientationOffsets[N])
+  const auto heading = recorded && headingStillAt(s.FileName, *recorded, L)
+                           ? std::optional(recorded->offset)
                            : findLineStart(s.FileName, L, app.progressFor(0, 1));
   if (!heading) return std::nullopt;
   LineReader reader(s.FileName, *heading, L);
@@ -106,14 +105,30 @@ std::optional<TableSpan> findTableAt(App& app, int N, std::int64_t L) {
 // The file of the chosen cycle's geometry, or nothing after the message that it has none. Fills
 // the atom arrays and the plot window's table on the way.
 std::optional<std::string> chosenCycleFile(App& app) {
-  auto& s = app.state;
+  const auto& s = app.state;
   const StringGrid& main = app.StringGrid1;
   const int N = app.Form3.SpinEdit1;
   // The line numbers of the energy table only: any other table's column 3 holds no log lines.
   if (main.kind != TableKind::OptimisationEnergies)
     throw Error(std::string(kNoEnergyTableForCycle));
   const std::int64_t L = N >= 1 && N < main.rowCount() ? toInt32(main.cell(3, N), {}, N) : 0;
-  const auto table = L == 0 ? std::nullopt : findTableAt(app, N, L);
+  std::optional<RecordedHeading> recorded;
+  if (N <= s.OrientationCount && s.OrientationLines[N] == L &&
+      static_cast<std::size_t>(N) < s.OrientationOffsets.size())
+    recorded = RecordedHeading{s.OrientationOffsets[N], s.OrientationStamp};
+  return cycleFileAt(app, L, recorded);
+}
+
+}  // namespace
+
+std::string chosenCycleFileName(const App& app) {
+  return dropLastChars(app.state.FileName, 4) + "_opt_" + formatInt(app.Form3.SpinEdit1) + ".abc";
+}
+
+std::optional<std::string> cycleFileAt(App& app, std::int64_t L,
+                                       const std::optional<RecordedHeading>& recorded) {
+  auto& s = app.state;
+  const auto table = L == 0 ? std::nullopt : findTableAt(app, L, recorded);
   if (!table) {
     app.dialogs.progressFinished();
     app.dialogs.message(std::string(kNoOrientationForCycle));
@@ -137,12 +152,6 @@ std::optional<std::string> chosenCycleFile(App& app) {
     appendChosenCycleLine(out, g.cell(0, i), g.cell(1, i), g.cell(2, i), g.cell(3, i));
   return out;
 }
-
-std::string chosenCycleFileName(const App& app) {
-  return dropLastChars(app.state.FileName, 4) + "_opt_" + formatInt(app.Form3.SpinEdit1) + ".abc";
-}
-
-}  // namespace
 
 void ReadGaussianOptLogforPotentialSurface1Click(App& app) {
   auto& s = app.state;

@@ -70,7 +70,9 @@ TEST(OptimisationEnergyScan, LineBeforeLastLineAndFirstJobAsAWalkOverEveryLine) 
       EXPECT_EQ(scan.energies.size(), c.taken.size());
       EXPECT_EQ(scan.orientationLines, c.orientation);
       ASSERT_EQ(scan.badEnergy.has_value(), c.badLine != 0);
-      if (scan.badEnergy) EXPECT_EQ(scan.badEnergy->line(), c.badLine);
+      if (scan.badEnergy) {
+        EXPECT_EQ(scan.badEnergy->line(), c.badLine);
+      }
     }
   }
 }
