@@ -31,7 +31,7 @@ const InputFile& inputFile() {
   return file;
 }
 
-void writeInput(const InputFile& f, const std::uint8_t* data, std::size_t size) {
+void writeInputFile(const InputFile& f, const std::uint8_t* data, std::size_t size) {
   require(::ftruncate(f.fd, 0) == 0, "cannot empty the input file");
   std::size_t done = 0;
   while (done < size) {
@@ -53,10 +53,53 @@ void runCommandsOnBytes(const std::uint8_t* data, std::size_t size,
   test::AnsweringDialogs dialogs;
   const InputFile& f = inputFile();
   dialogs.input = f.path;
-  writeInput(f, data, size);
+  writeInputFile(f, data, size);
   App app(dialogs, Environment{false, false});
   test::runCommandsOn(app, commands);
   if (const auto unclear = dialogs.unclearError()) finding("unclear " + *unclear);
+}
+
+namespace {
+
+// The folder that receives the saves of runCommandsSaving: /dev/shm keeps them off the disk.
+const std::string& saveFolder() {
+  static const std::string folder = [] {
+    for (std::string base : {"/dev/shm", "/tmp"}) {
+      std::string pattern = base + "/kestrova-fuzz-XXXXXX";
+      if (::mkdtemp(pattern.data()) != nullptr) return pattern;
+    }
+    finding("cannot create a folder for the saves");
+  }();
+  return folder;
+}
+
+}  // namespace
+
+void writeInput(const std::uint8_t* data, std::size_t size) {
+  writeInputFile(inputFile(), data, size);
+}
+
+RunOutcome runCommandsSaving(const std::vector<Command>& commands, int cycle) {
+  const std::string target = saveFolder() + "/out";
+  ::unlink(target.c_str());
+  test::AnsweringDialogs dialogs;
+  dialogs.input = inputFile().path;
+  dialogs.saveAnswer = target;
+  App app(dialogs, Environment{false, false});
+  StartUp(app, "/");
+  app.Form3.SpinEdit1 = cycle;
+  for (Command c : commands)
+    if (!runCommand(app, c)) break;
+  if (const auto unclear = dialogs.unclearError()) finding("unclear " + *unclear);
+  RunOutcome o{dialogs.shown, false, {}};
+  const int fd = ::open(target.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd >= 0) {
+    o.saved = true;
+    char buf[1 << 16];
+    for (ssize_t n; (n = ::read(fd, buf, sizeof buf)) > 0;) o.bytes.append(buf, static_cast<std::size_t>(n));
+    ::close(fd);
+  }
+  return o;
 }
 
 }  // namespace kestrova::fuzz

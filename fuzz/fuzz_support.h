@@ -23,4 +23,18 @@ inline void require(bool ok, const std::string& why) {
 void runCommandsOnBytes(const std::uint8_t* data, std::size_t size,
                         const std::vector<Command>& commands);
 
+// What a run of commands showed and saved, for comparing two ways to the same file.
+struct RunOutcome {
+  std::vector<std::string> shown;  // "message: ..." and "error: ..." in order
+  bool saved = false;
+  std::string bytes;
+  bool operator==(const RunOutcome&) const = default;
+};
+
+// Writes the bytes as the input file (once per input) and runs the commands on it on a fresh
+// working state, with the cycle chosen in the plot window; every save dialog answers with one
+// target in a scratch folder (in memory where the system offers one), emptied before each run.
+void writeInput(const std::uint8_t* data, std::size_t size);
+RunOutcome runCommandsSaving(const std::vector<Command>& commands, int cycle);
+
 }  // namespace kestrova::fuzz

@@ -113,7 +113,7 @@ std::optional<std::string> chosenCycleFile(App& app) {
     throw Error(std::string(kNoEnergyTableForCycle));
   const std::int64_t L = N >= 1 && N < main.rowCount() ? toInt32(main.cell(3, N), {}, N) : 0;
   std::optional<RecordedHeading> recorded;
-  if (N <= s.OrientationCount && s.OrientationLines[N] == L &&
+  if (L != 0 && N <= s.OrientationCount && s.OrientationLines[N] == L &&
       static_cast<std::size_t>(N) < s.OrientationOffsets.size())
     recorded = RecordedHeading{s.OrientationOffsets[N], s.OrientationStamp};
   return cycleFileAt(app, L, recorded);
