@@ -34,8 +34,11 @@ void freeCells(void* p, std::size_t bytes) {
 
 void CellText::assign(std::string_view text) {
   if (text.size() <= kTag) {
+    // Copied before the old text goes: the new text may be a part of it.
+    char copy[kTag];
+    if (!text.empty()) std::memcpy(copy, text.data(), text.size());
     release();
-    std::memmove(m_bytes, text.data(), text.size());  // the text may be this cell's own
+    if (!text.empty()) std::memcpy(m_bytes, copy, text.size());
     m_bytes[kTag] = static_cast<char>(text.size());
     return;
   }

@@ -45,6 +45,9 @@ TEST(StringGrid, CellsKeepTextsOfEveryLengthAndTakeThemFromOtherCells) {
       EXPECT_EQ(g.cell(0, 1), after) << before.size() << " then " << after.size();
       g.setCell(0, 1, g.cell(0, 1));
       EXPECT_EQ(g.cell(0, 1), after);
+      g.setCell(0, 1, g.cell(0, 1).substr(after.size() / 2));
+      EXPECT_EQ(g.cell(0, 1), after.substr(after.size() / 2));
+      g.setCell(0, 1, after);
     }
   g.setCell(1, 1, g.cell(0, 1));
   for (int r = 2; r < 200; ++r) g.setCell(1, r, g.cell(1, r - 1));

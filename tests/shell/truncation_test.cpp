@@ -19,38 +19,11 @@ using test::TempDir;
 // Offsets spread evenly over the file, beside the table boundaries.
 constexpr std::size_t kSpread = 48;
 
-// A real log has thousands of boundaries (five cuts around every "SCF Done:" line, say), and each
-// cut runs the whole command under the sanitizers in CI. Our fixtures are cut at every boundary; a
-// corpus file at its last kLastBoundaries (where the readers take their last table) and at an even
-// sample of the others, kMaxBoundaries in all.
-// Under the sanitizers every command runs many times slower, so the real logs get a smaller sample
-// there; the normal build of the same tests cuts them at the full one.
-#if defined(__SANITIZE_ADDRESS__)
-constexpr std::size_t kMaxBoundaries = 24;
-constexpr std::size_t kLastBoundaries = 8;
-#else
-constexpr std::size_t kMaxBoundaries = 160;
-constexpr std::size_t kLastBoundaries = 40;
-#endif
-
-std::vector<std::size_t> sampled(std::vector<std::size_t> cuts) {
-  std::sort(cuts.begin(), cuts.end());
-  cuts.erase(std::unique(cuts.begin(), cuts.end()), cuts.end());
-  if (cuts.size() <= kMaxBoundaries) return cuts;
-  const std::size_t early = cuts.size() - kLastBoundaries;
-  const std::size_t keepEarly = kMaxBoundaries - kLastBoundaries;
-  std::vector<std::size_t> kept;
-  for (std::size_t k = 0; k < keepEarly; ++k) kept.push_back(cuts[k * early / keepEarly]);
-  kept.insert(kept.end(), cuts.begin() + static_cast<std::ptrdiff_t>(early), cuts.end());
-  return kept;
-}
-
-std::vector<std::size_t> cutsFor(const test::Reader& reader, std::string_view bytes,
-                                 bool ownFixture) {
+// Every table boundary of the file (a real log has thousands: five cuts around every "SCF Done:"
+// line, say) and the spread offsets.
+std::vector<std::size_t> cutsFor(const test::Reader& reader, std::string_view bytes) {
   std::vector<std::size_t> cuts = reader.tableBoundaries(bytes);
-  if (!ownFixture) cuts = sampled(std::move(cuts));
-  const std::size_t spread = ownFixture ? kSpread : std::min<std::size_t>(kSpread, kMaxBoundaries);
-  for (std::size_t k = 0; k <= spread; ++k) cuts.push_back(bytes.size() * k / spread);
+  for (std::size_t k = 0; k <= kSpread; ++k) cuts.push_back(bytes.size() * k / kSpread);
   cuts.push_back(bytes.size() - std::min<std::size_t>(bytes.size(), 1));
   std::erase_if(cuts, [&](std::size_t c) { return c > bytes.size(); });
   std::sort(cuts.begin(), cuts.end(), std::greater<>());
@@ -68,8 +41,7 @@ TEST(Truncation, EveryReaderEndsCleanlyOnEveryPrefixOfItsInputs) {
       const std::string copy = dir.file(std::filesystem::path(input).filename().string());
       test::writeBytes(copy, bytes);
       // Longest first: each prefix is the copy cut shorter, so the file is written once.
-      const bool ownFixture = input.rfind(test::dataFile(""), 0) == 0;
-      for (std::size_t cut : cutsFor(reader, bytes, ownFixture)) {
+      for (std::size_t cut : cutsFor(reader, bytes)) {
         ASSERT_EQ(::truncate(copy.c_str(), static_cast<off_t>(cut)), 0);
         test::AnsweringDialogs dialogs;
         dialogs.input = copy;
