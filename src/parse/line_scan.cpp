@@ -490,6 +490,12 @@ std::size_t BackwardLineSearch::window(std::uint64_t end) {
   return want;
 }
 
+bool BackwardLineSearch::previousWhere(FoundLine& line, bool (*accepts)(std::string_view)) {
+  while (previous(line))
+    if (accepts(line.text)) return true;
+  return false;
+}
+
 bool BackwardLineSearch::previous(FoundLine& line) {
   while (m_searchEnd >= m_needle.size() && !m_needle.empty()) {
     const std::size_t n = window(m_searchEnd);

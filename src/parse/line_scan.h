@@ -86,6 +86,9 @@ class BackwardLineSearch {
   // The nearest line before the last one returned (at first: the last line of the file) that holds
   // the needle, or false when there is none. Throws FileError on a read error.
   bool previous(FoundLine& line);
+  // The same, passing over the lines that hold the needle but fail `accepts` (a heading's text
+  // found inside another line, say).
+  bool previousWhere(FoundLine& line, bool (*accepts)(std::string_view));
 
  private:
   std::size_t window(std::uint64_t end);

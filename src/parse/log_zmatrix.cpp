@@ -91,9 +91,7 @@ ZmatrixScan findLastZmatrixTable(const std::string& path, ProgressFn progress) {
   ZmatrixScan scan;
   scan.lineCount = search.lineCount();
   const auto previousHeading = [&search](FoundLine& h) {
-    while (search.previous(h))
-      if (isZmatrixHeading(h.text)) return true;
-    return false;
+    return search.previousWhere(h, isZmatrixHeading);
   };
   // A heading opens a table unless it stands among the lines passed over after the one before.
   const auto opensTable = [](const FoundLine& heading, bool hasBefore, const FoundLine& before) {

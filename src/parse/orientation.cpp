@@ -73,9 +73,7 @@ LastTableScan findLastStandardOrientation(const std::string& path, ProgressFn pr
   LastTableScan scan;
   scan.lineCount = search.lineCount();
   const auto previousHeading = [&search](FoundLine& h) {
-    while (search.previous(h))
-      if (isStandardOrientationHeading(h.text)) return true;
-    return false;
+    return search.previousWhere(h, isStandardOrientationHeading);
   };
 
   FoundLine last;

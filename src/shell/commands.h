@@ -27,6 +27,9 @@ inline constexpr std::string_view kNoEnergyTableForCycle =
     "The main table no longer holds the energies of an optimisation: pick them up from the log "
     "again before saving the coordinates of a cycle.";
 
+// The energy pick-up's "Normal termination #N found!" boxes, N from 1 to `count`.
+void AnnounceNormalTerminations(App& app, std::int64_t count);
+
 // "Extract the Final Cartesian Coordinates from a Gaussian Log (out) file in the Optimization":
 // the last "Standard orientation:" table of a log into StringGrid1, labelled C1, H2, ...
 void Rea1Click(App& app);

@@ -153,6 +153,11 @@ std::optional<std::string> cycleFileAt(App& app, std::int64_t L,
   return out;
 }
 
+void AnnounceNormalTerminations(App& app, std::int64_t count) {
+  for (std::int64_t t = 1; t <= count; ++t)
+    app.dialogs.message("Normal termination #" + formatInt(t) + " found!");
+}
+
 void ReadGaussianOptLogforPotentialSurface1Click(App& app) {
   auto& s = app.state;
   if (!ChooseInputFile(app)) return;
@@ -166,9 +171,7 @@ void ReadGaussianOptLogforPotentialSurface1Click(App& app) {
   s.TerminationLines.assign(1, static_cast<std::int64_t>(scan.terminationLines.size()));
   s.TerminationLines.insert(s.TerminationLines.end(), scan.terminationLines.begin(),
                             scan.terminationLines.end());
-  for (std::size_t t = 1; t <= scan.terminationLines.size(); ++t)
-    app.dialogs.message("Normal termination #" + formatInt(static_cast<std::int64_t>(t)) +
-                        " found!");
+  AnnounceNormalTerminations(app, static_cast<std::int64_t>(scan.terminationLines.size()));
 
   // Arrays from index 1, with room for every "SCF Done:" line of the log plus 10.
   const auto room = static_cast<std::size_t>(scan.scfLineCount + 10);

@@ -36,8 +36,7 @@ void pickUpEnergies(App& app, PickUpSink& sink) {
       readOptimisationEnergies(s.FileName, sink, app.progressFor(0, 1));
   app.dialogs.progressFinished();
   s.LineCount = summary.lineCount;
-  for (std::int64_t t = 1; t <= sink.terminations(); ++t)
-    app.dialogs.message("Normal termination #" + formatInt(t) + " found!");
+  AnnounceNormalTerminations(app, sink.terminations());
   if (summary.badEnergy) throw *summary.badEnergy;
 }
 
