@@ -87,12 +87,18 @@ int fittedWindowHeight(int monitorHeight) {
 }
 
 WindowRectangle fitPlotWindow(const WindowRectangle& plot, const WindowRectangle& main,
-                              int monitorWidth, int monitorHeight) {
+                              const WindowRectangle& monitor, int minimumWidth) {
   WindowRectangle r = plot;
-  r.height = fittedWindowHeight(monitorHeight);
+  r.height = fittedWindowHeight(monitor.height);
   r.left = main.left + main.width;
-  const int width = monitorWidth - r.left;
-  if (width >= kMinFittedPlotWidth) r.width = width;
+  const int monitorRight = monitor.left + monitor.width;
+  const int width = monitorRight - r.left;
+  if (width >= minimumWidth) {
+    r.width = width;
+  } else {
+    r.width = std::max(r.width, minimumWidth);
+    r.left = std::max(monitor.left, std::min(r.left, monitorRight - r.width));
+  }
   return r;
 }
 

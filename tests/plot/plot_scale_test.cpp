@@ -81,10 +81,20 @@ TEST(PlotScale, FarOffValuesStayFiniteIntegers) {
 
 TEST(PlotWindowPlace, BesideTheMainWindowUnlessThatLeavesTooLittleRoom) {
   const WindowRectangle design{0, 0, 950, 715};
-  EXPECT_EQ(fitPlotWindow(design, {0, 0, 719, 664}, 1920, 1080),
+  const WindowRectangle monitor{0, 0, 1920, 1080};
+  EXPECT_EQ(fitPlotWindow(design, {0, 0, 719, 664}, monitor, 610),
             (WindowRectangle{719, 0, 1201, 1048}));
-  EXPECT_EQ(fitPlotWindow(design, {100, 0, 1700, 664}, 1920, 1080),
-            (WindowRectangle{1800, 0, 950, 1048}));
+  // Exactly the smallest width still stands beside the main window.
+  EXPECT_EQ(fitPlotWindow(design, {0, 0, 1310, 664}, monitor, 610),
+            (WindowRectangle{1310, 0, 610, 1048}));
+  // Less room: the window keeps its width and moves left to stay on the monitor.
+  EXPECT_EQ(fitPlotWindow(design, {100, 0, 1700, 664}, monitor, 610),
+            (WindowRectangle{970, 0, 950, 1048}));
+  EXPECT_EQ(fitPlotWindow({0, 0, 300, 715}, {0, 0, 1700, 664}, monitor, 610),
+            (WindowRectangle{1310, 0, 610, 1048}));
+  // A monitor narrower than the window: its left edge stays on the monitor.
+  EXPECT_EQ(fitPlotWindow(design, {1000, 0, 719, 664}, {1000, 0, 800, 600}, 610),
+            (WindowRectangle{1000, 0, 950, 582}));
 }
 
 TEST(PlotLauncher, RefusesWithoutEnergiesAndKeepsTheSelectorInRange) {

@@ -125,16 +125,17 @@ TEST_F(PlotWindowTest, FirstOpeningStandsBesideTheMainWindowLaterOnesKeepThePlac
   const QRect monitor = window->screen()->geometry();
   const WindowRectangle fitted =
       fitPlotWindow({0, 0, 950, 715}, {main.left(), main.top(), main.width(), main.height()},
-                    monitor.left() + monitor.width(), monitor.height());
+                    {monitor.left(), monitor.top(), monitor.width(), monitor.height()},
+                    plot->minimumSizeHint().width());
   EXPECT_EQ(plot->frameGeometry().left(), fitted.left);
   EXPECT_EQ(plot->frameGeometry().height(), fitted.height);
 
   plot->exitAction()->trigger();
   EXPECT_FALSE(plot->isVisible());
-  plot->setGeometry(40, 50, 600, 500);
+  plot->setGeometry(40, 50, 700, 500);
   open();
   EXPECT_TRUE(plot->isVisible());
-  EXPECT_EQ(plot->geometry(), QRect(40, 50, 600, 500));
+  EXPECT_EQ(plot->geometry(), QRect(40, 50, 700, 500));
   plot->close();
   EXPECT_FALSE(plot->isVisible());
   EXPECT_TRUE(window->isVisible());

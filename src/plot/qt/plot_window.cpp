@@ -11,7 +11,9 @@
 
 #include "plot/qt/plot_painter.h"
 #include "shell/commands.h"
+#include "shell/qt/fonts.h"
 #include "shell/qt/grid_model.h"
+#include "shell/qt/window_frame.h"
 
 namespace kestrova {
 
@@ -21,12 +23,15 @@ namespace {
 constexpr int kDesignClientWidth = 934;
 constexpr int kDesignClientHeight = 656;
 constexpr int kStripHeight = 38;
-
-QFont pixelFont(const char* family, int pixels) {
-  QFont font(QString::fromUtf8(family));
-  font.setPixelSize(pixels);
-  return font;
-}
+// The controls of the strip at their design widths, 3 pixels apart: from the left Edit1, the
+// "DrawGraph" button, the save button and the selector; Edit2 stands at the right edge.
+constexpr int kEdit1Width = 77, kEdit2Width = 76, kButton1Width = 300, kButton2Width = 78,
+              kSpinWidth = 62, kGap = 3;
+// The narrowest client area in which no control of the strip overlaps another, and the lowest,
+// which keeps some plot above the strip.
+constexpr int kMinClientWidth = kEdit1Width + kGap + kButton2Width + kGap + kButton1Width + kGap +
+                                kSpinWidth + kGap + kEdit2Width;
+constexpr int kMinClientHeight = kStripHeight + 100;
 
 }  // namespace
 
@@ -46,7 +51,7 @@ PlotWindow::PlotWindow(App& app, std::function<void(Command)> run, QWidget* pare
       m_run(std::move(run)) {
   setObjectName(QStringLiteral("Form3"));
   setWindowTitle(QStringLiteral("Energy Change during the Optimization"));
-  setFont(pixelFont("ＭＳ Ｐゴシック", 19));
+  setFont(windowFont());
 
   QMenu* file = menuBar()->addMenu(QStringLiteral("File"));
   m_exitAction = file->addAction(QStringLiteral("Exit"), this, &QWidget::hide);
@@ -61,11 +66,11 @@ PlotWindow::PlotWindow(App& app, std::function<void(Command)> run, QWidget* pare
   setCentralWidget(m_client);
   m_paintBox = new PlotSurface(app, m_client);
 
-  const QFont controls = pixelFont("Times New Roman", 13);
+  const QFont controls = timesFont(13);
   m_spin = new QSpinBox(m_client);
   m_spin->setObjectName(QStringLiteral("SpinEdit1"));
   m_spin->setFont(controls);
-  m_spin->resize(62, 22);
+  m_spin->resize(kSpinWidth, 22);
   m_spin->setRange(0, 0);
   connect(m_spin, &QSpinBox::valueChanged, this, [this](int value) {
     m_app.Form3.SpinEdit1 = value;
@@ -75,19 +80,19 @@ PlotWindow::PlotWindow(App& app, std::function<void(Command)> run, QWidget* pare
       new QPushButton(QStringLiteral("Save Cartesian Coordinates for the Selected --> "), m_client);
   m_button1->setObjectName(QStringLiteral("Button1"));
   m_button1->setFont(controls);
-  m_button1->resize(300, 26);
+  m_button1->resize(kButton1Width, 26);
   connect(m_button1, &QPushButton::clicked, this, &PlotWindow::saveChosenCycle);
   m_button2 = new QPushButton(QStringLiteral("DrawGraph"), m_client);
   m_button2->setObjectName(QStringLiteral("Button2"));
   m_button2->setFont(controls);
-  m_button2->resize(78, 26);
+  m_button2->resize(kButton2Width, 26);
   connect(m_button2, &QPushButton::clicked, this, &PlotWindow::redraw);
   m_edit1 = new QLineEdit(QStringLiteral("Edit1"), m_client);
   m_edit2 = new QLineEdit(QStringLiteral("Edit2"), m_client);
   m_edit1->setObjectName(QStringLiteral("Edit1"));
   m_edit2->setObjectName(QStringLiteral("Edit2"));
-  m_edit1->resize(77, 21);
-  m_edit2->resize(76, 21);
+  m_edit1->resize(kEdit1Width, 21);
+  m_edit2->resize(kEdit2Width, 21);
   for (QLineEdit* e : {m_edit1, m_edit2}) {
     e->setReadOnly(true);
     e->setFont(controls);
@@ -99,32 +104,36 @@ PlotWindow::PlotWindow(App& app, std::function<void(Command)> run, QWidget* pare
   m_table->setModel(m_tableModel);
   m_table->setEditTriggers(QAbstractItemView::NoEditTriggers);
   m_table->verticalHeader()->hide();
-  m_table->setFont(pixelFont("Arial", 13));
+  m_table->setFont(arialFont(13));
+  m_table->horizontalHeader()->setFont(arialFont(13));
   m_table->horizontalHeader()->setDefaultSectionSize(160);
   m_table->verticalHeader()->setDefaultSectionSize(16);
   m_table->hide();
 
+  m_client->setMinimumSize(kMinClientWidth, kMinClientHeight);
   resize(kDesignClientWidth, kDesignClientHeight + menuBar()->sizeHint().height());
   move(0, 0);
 }
 
-void PlotWindow::open(const QRect& mainFrame, const QRect& monitor) {
+void PlotWindow::open(const QRect& mainFrame, const QRect& monitor, const QMargins& frame) {
   // Copied first: narrowing the range may already move the value, and with it the state.
   const int chosen = m_app.Form3.SpinEdit1;
   m_spin->setRange(m_app.Form3.SpinEdit1Min, m_app.Form3.SpinEdit1Max);
   m_spin->setValue(chosen);
   m_app.Form3.SpinEdit1 = m_spin->value();
   if (!m_app.state.PlotHeightFitted) {
-    // Placed beside the main window. The outer frame is what is fitted, and its borders are
-    // known only once the window is shown.
-    show();
-    const QRect frame = frameGeometry();
+    // Placed beside the main window; what is fitted is the outer frame. This window has not
+    // been framed yet: the main window's frame stands for its own until the window manager has
+    // drawn it.
+    const QMargins margins = frameKnown(this) ? frameMarginsOf(this) : frame;
+    const auto rectangle = [](const QRect& r) {
+      return WindowRectangle{r.left(), r.top(), r.width(), r.height()};
+    };
+    const QRect outer(frameGeometry().topLeft(), size().grownBy(margins));
+    const int minimumWidth = minimumSizeHint().width() + margins.left() + margins.right();
     const WindowRectangle fitted =
-        fitPlotWindow({frame.left(), frame.top(), frame.width(), frame.height()},
-                      {mainFrame.left(), mainFrame.top(), mainFrame.width(), mainFrame.height()},
-                      monitor.left() + monitor.width(), monitor.height());
-    move(fitted.left, fitted.top);
-    resize(fitted.width - (frame.width() - width()), fitted.height - (frame.height() - height()));
+        fitPlotWindow(rectangle(outer), rectangle(mainFrame), rectangle(monitor), minimumWidth);
+    placeOuter(this, QRect(fitted.left, fitted.top, fitted.width, fitted.height), margins);
     m_app.state.PlotHeightFitted = true;
   }
   layOut();
@@ -159,10 +168,10 @@ void PlotWindow::layOut() {
   m_paintBox->setGeometry(0, 0, W, H);
   m_table->setGeometry(0, 0, W, m_client->height());
   m_edit1->move(0, H + 10);
-  m_edit2->move(W - 76, H + 10);
-  m_button2->move(m_edit1->x() + m_edit1->width() + 3, H + 8);
-  m_button1->move(m_button2->x() + m_button2->width() + 3, H + 8);
-  m_spin->move(m_button1->x() + m_button1->width() + 3, H + 8);
+  m_edit2->move(W - kEdit2Width, H + 10);
+  m_button2->move(m_edit1->x() + m_edit1->width() + kGap, H + 8);
+  m_button1->move(m_button2->x() + m_button2->width() + kGap, H + 8);
+  m_spin->move(m_button1->x() + m_button1->width() + kGap, H + 8);
   redraw();
 }
 

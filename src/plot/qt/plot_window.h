@@ -38,8 +38,9 @@ class PlotWindow : public QMainWindow {
   PlotWindow(App& app, std::function<void(Command)> run, QWidget* parent = nullptr);
 
   // Opens the window once the launcher has set the selector: the first time beside the main
-  // window (outer frame `mainFrame`) on the monitor `monitor`; later where the person left it.
-  void open(const QRect& mainFrame, const QRect& monitor);
+  // window (outer frame `mainFrame`, its borders `frame`) on the monitor `monitor`; later where
+  // the person left it.
+  void open(const QRect& mainFrame, const QRect& monitor, const QMargins& frame);
   // Draws the plot again from the working state (the "DrawGraph" button).
   void redraw();
   // Shows the table when hidden; hides it and draws when shown.

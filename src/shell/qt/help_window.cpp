@@ -4,6 +4,7 @@
 #include <QVBoxLayout>
 
 #include "shell/help_text.h"
+#include "shell/qt/fonts.h"
 
 namespace kestrova {
 
@@ -13,12 +14,12 @@ HelpWindow::HelpWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
   resize(597, 535);
   m_memo = new QPlainTextEdit(this);
   m_memo->setObjectName(QStringLiteral("Memo1"));
-  QFont font(QStringLiteral("Times New Roman"));
-  font.setPixelSize(13);
-  m_memo->setFont(font);
+  m_memo->setFont(timesFont(13));
   m_memo->setStyleSheet(QStringLiteral("QPlainTextEdit { background-color: rgb(255, 251, 240); }"));
   m_memo->setLineWrapMode(QPlainTextEdit::WidgetWidth);
-  m_memo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  // At its designed size the whole text shows without a scroll bar; should a font with taller
+  // lines stand in, a scroll bar keeps the last lines within reach rather than cut off.
+  m_memo->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
   m_memo->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   QStringList lines;
   for (const auto& l : helpLines()) lines << QString::fromUtf8(l);

@@ -12,8 +12,10 @@
 #include "plot/qt/plot_window.h"
 #include "shell/commands.h"
 #include "shell/help_text.h"
+#include "shell/qt/fonts.h"
 #include "shell/qt/grid_model.h"
 #include "shell/qt/help_window.h"
+#include "shell/qt/window_frame.h"
 
 namespace kestrova {
 
@@ -25,8 +27,7 @@ QTableView* makeGrid(QWidget* parent, GridModel* model, const char* name, int fo
   view->setModel(model);
   view->setEditTriggers(QAbstractItemView::NoEditTriggers);
   view->verticalHeader()->hide();
-  QFont font(QStringLiteral("Arial"));
-  font.setPixelSize(fontPixels);
+  const QFont font = arialFont(fontPixels);
   view->setFont(font);
   view->horizontalHeader()->setFont(font);
   // Rows are at least 16 pixels, and tall enough for their font.
@@ -39,15 +40,17 @@ QTableView* makeGrid(QWidget* parent, GridModel* model, const char* name, int fo
 
 }  // namespace
 
+MainWindow::~MainWindow() {
+  m_app.geometry = nullptr;
+}
+
 MainWindow::MainWindow(App& app) : m_app(app) {
   setObjectName(QStringLiteral("Form1"));
   setWindowTitle(
       QString::fromUtf8(kMainWindowCaption.data(), static_cast<int>(kMainWindowCaption.size())));
-  QFont font(QString::fromUtf8("ＭＳ Ｐゴシック"));
-  font.setPixelSize(19);
-  setFont(font);
-  resize(719, 664);
-  move(0, 0);
+  setFont(windowFont());
+  // 719 x 664 pixels with its frame, at the screen's top-left corner.
+  placeOuter(this, QRect(0, 0, 719, 664));
 
   auto* central = new QWidget(this);
   auto* layout = new QGridLayout(central);
@@ -61,7 +64,8 @@ MainWindow::MainWindow(App& app) : m_app(app) {
   m_grid2->raise();
   setCentralWidget(central);
 
-  m_help = new HelpWindow(this);
+  // An ordinary window of its own beside the main window, not one kept in front of it.
+  m_help = std::make_unique<HelpWindow>();
   m_plot = new PlotWindow(
       app, [this](Command command) { run(command); }, this);
   app.geometry = this;
@@ -72,6 +76,8 @@ MainWindow::MainWindow(App& app) : m_app(app) {
 void MainWindow::buildMenu() {
   QMenu* file = menuBar()->addMenu(QStringLiteral("File"));
   QMenu* option = menuBar()->addMenu(QStringLiteral("Option"));
+  // Drop-down menus are windows of their own and take no font from the bar: given the same.
+  for (QMenu* menu : {file, option}) menu->setFont(font());
   for (const MenuEntry& e : mainMenu()) {
     if (e.caption.empty()) {
       file->addSeparator();
@@ -138,7 +144,7 @@ void MainWindow::refresh() {
 
 void MainWindow::openPlot() {
   if (m_busy || !PlotthePotentialEnergySurface1Click(m_app)) return;
-  m_plot->open(frameGeometry(), screen()->geometry());
+  m_plot->open(frameGeometry(), screen()->geometry(), frameMarginsOf(this));
 }
 
 int MainWindow::monitorHeight() const {
@@ -151,13 +157,18 @@ void MainWindow::setMainWindowHeight(int pixels) {
 }
 
 void MainWindow::showHelp() {
-  // Shown first, so that its frame is known when it is placed.
-  m_help->show();
+  // Centred with both windows' outer sizes: the help window's is 597 x 535 pixels until the
+  // person resizes it. Until the window manager has framed it, the main window's frame stands for
+  // its own.
+  const QMargins margins =
+      frameKnown(m_help.get()) ? frameMarginsOf(m_help.get()) : frameMarginsOf(this);
+  const QSize outer = m_helpPlaced ? m_help->size().grownBy(margins) : QSize(597, 535);
   const QRect main = frameGeometry();
-  const QRect help = m_help->frameGeometry();
   const WindowRect r = centredOver({main.left(), main.top(), main.width(), main.height()},
-                                   {help.left(), help.top(), help.width(), help.height()});
-  m_help->move(r.left, r.top);
+                                   {0, 0, outer.width(), outer.height()});
+  placeOuter(m_help.get(), QRect(r.left, r.top, outer.width(), outer.height()), margins);
+  m_helpPlaced = true;
+  m_help->show();
   m_help->raise();
   m_help->activateWindow();
 }

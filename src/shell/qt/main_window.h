@@ -2,6 +2,7 @@
 
 #include <QMainWindow>
 #include <QMap>
+#include <memory>
 
 #include "shell/app.h"
 #include "shell/menu.h"
@@ -21,7 +22,7 @@ class MainWindow : public QMainWindow, public WindowGeometry {
   Q_OBJECT
  public:
   explicit MainWindow(App& app);
-  ~MainWindow() override { m_app.geometry = nullptr; }
+  ~MainWindow() override;
 
   // Shows the grids and the Z-matrix grid's visibility as the working state has them.
   void refresh();
@@ -31,7 +32,7 @@ class MainWindow : public QMainWindow, public WindowGeometry {
   QAction* action(std::string_view name) const;
   QTableView* grid1() const { return m_grid1; }
   QTableView* grid2() const { return m_grid2; }
-  HelpWindow* helpWindow() const { return m_help; }
+  HelpWindow* helpWindow() const { return m_help.get(); }
   void showHelp();
   PlotWindow* plotWindow() const { return m_plot; }
   // "Energy Change during the Optimization": opens the plot window when energies are loaded.
@@ -51,7 +52,8 @@ class MainWindow : public QMainWindow, public WindowGeometry {
   GridModel* m_model2;
   QTableView* m_grid1;
   QTableView* m_grid2;
-  HelpWindow* m_help;
+  std::unique_ptr<HelpWindow> m_help;
+  bool m_helpPlaced = false;
   PlotWindow* m_plot;
   QMap<QString, QAction*> m_actions;
   bool m_busy = false;

@@ -65,11 +65,10 @@ void QtDialogs::progress(int permille) {
 }
 
 void QtDialogs::progressFinished() {
-  if (m_progress) {
-    m_progress->hide();
-    m_progress->deleteLater();
-    m_progress = nullptr;
-  }
+  // Deleted at once, not later: a deferred deletion waits for the event loop the command returns
+  // to, and meanwhile a message box's or a save dialog's own loop runs the progress dialog's show
+  // timer, which would put it back on the screen, modal, over the box that is waiting.
+  delete m_progress.data();
 }
 
 }  // namespace kestrova
