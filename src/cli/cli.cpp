@@ -9,9 +9,9 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "cli/plot_module.h"
 #include "parse/errors.h"
 #include "parse/numbers.h"
-#include "cli/plot_module.h"
 #include "shell/commands.h"
 #include "shell/streamed_commands.h"
 
@@ -118,10 +118,12 @@ SavePlotFn loadPlotModule() {
   std::error_code ec;
   const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", ec);
   const std::string path = (self.parent_path() / kPlotModuleFile).string();
-  if (ec) throw Error("Cannot find the plot module " + std::string(kPlotModuleFile) +
-                      ": the folder of this program is unknown (" + ec.message() + ").");
+  if (ec)
+    throw Error("Cannot find the plot module " + std::string(kPlotModuleFile) +
+                ": the folder of this program is unknown (" + ec.message() + ").");
   void* module = ::dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
-  if (module == nullptr) throw Error(std::string("Cannot load the plot module: ") + ::dlerror() + ".");
+  if (module == nullptr)
+    throw Error(std::string("Cannot load the plot module: ") + ::dlerror() + ".");
   save = reinterpret_cast<SavePlotFn>(::dlsym(module, kPlotModuleFunction));
   if (save == nullptr) throw Error("The plot module " + path + " offers no plot.");
   return save;
@@ -151,12 +153,16 @@ int plot(const Invocation& inv) {
   for (const auto& [name, value] : inv.options)
     if (name != "size" || !parsePlotSize(value, width, height))
       return usageError("plot takes --size WxH, each side 1 to 8192 pixels");
-  return runMenuCommands(
-      inv, {ReadGaussianOptLogforPotentialSurface1Click, openPlot, savePlotImage},
-      [width, height](App& app) {
-        app.Form3.SurfaceWidth = width;
-        app.Form3.SurfaceHeight = height;
-      });
+  // A picture's bytes would only garble a terminal, as with other image tools.
+  if (!inv.output && ::isatty(STDOUT_FILENO) == 1)
+    return usageError(
+        "plot writes a PNG picture: give -o FILE, or send standard output to a file or a pipe");
+  return runMenuCommands(inv,
+                         {ReadGaussianOptLogforPotentialSurface1Click, openPlot, savePlotImage},
+                         [width, height](App& app) {
+                           app.Form3.SurfaceWidth = width;
+                           app.Form3.SurfaceHeight = height;
+                         });
 }
 
 }  // namespace

@@ -1,7 +1,13 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <sys/wait.h>
+
+#include <cstdlib>
 #include <filesystem>
 
 #include "support/cli_run.h"
+#include "support/fifo_reader.h"
 #include "support/test_files.h"
 #include "support/zmatrix_file.h"
 
@@ -169,6 +175,76 @@ TEST(CliZmatrix, EveryCorpusLogAndInputGivesAZmatrixOrTheMessage) {
       }
     }
   }
+}
+
+}  // namespace
+}  // namespace kestrova
+
+namespace kestrova {
+namespace {
+
+namespace fs = std::filesystem;
+using test::CliRun;
+using test::quoted;
+using test::TempDir;
+
+// What -o names keeps what it is: a link stays a link (its file gets the output), a named pipe or
+// a device is written into, a folder is an error that writes nothing.
+TEST(CliOutput, LinksPipesAndDevicesNamedByOptionOKeepWhatTheyAre) {
+  const std::string log = quoted(test::dataFile("opt_two_tables.log"));
+  const std::string expected = test::runCli("final-coords " + log).out;
+  ASSERT_FALSE(expected.empty());
+  TempDir dir;
+
+  test::writeBytes(dir.file("real.abc"), "old\r\n");
+  fs::create_symlink("real.abc", dir.file("link.abc"));
+  EXPECT_EQ(test::runCli("final-coords " + log + " -o " + quoted(dir.file("link.abc"))).status, 0);
+  EXPECT_TRUE(fs::is_symlink(dir.file("link.abc")));
+  EXPECT_EQ(test::readBytes(dir.file("real.abc")), expected);
+
+  {
+    test::FifoReader reader(dir.file("pipe"));
+    ASSERT_TRUE(reader.ok());
+    const CliRun piped = test::runCli("final-coords " + log + " -o " + quoted(dir.file("pipe")));
+    EXPECT_EQ(piped.status, 0) << piped.err;
+    EXPECT_EQ(reader.finish(), expected);
+  }
+  EXPECT_TRUE(fs::is_fifo(dir.file("pipe")));
+
+  fs::create_directory(dir.file("folder"));
+  const CliRun folder = test::runCli("final-coords " + log + " -o " + quoted(dir.file("folder")));
+  EXPECT_EQ(folder.status, 3);
+  EXPECT_EQ(folder.err, "Cannot write " + dir.file("folder") + ": Is a directory.\n");
+  EXPECT_TRUE(fs::is_empty(dir.file("folder")));
+
+  // A null device of our own, never the system's /dev/null.
+  const std::string null = dir.file("null");
+  if (::mknod(null.c_str(), S_IFCHR | 0666, ::makedev(1, 3)) != 0)
+    GTEST_SKIP() << "device nodes cannot be made here (not root)";
+  const std::string opt = quoted(test::dataFile("opt_two_jobs.log"));
+  EXPECT_EQ(test::runCli("plot " + opt + " -o " + quoted(null)).status, 0);
+  EXPECT_EQ(test::runCli("final-coords " + log + " -o " + quoted(null)).status, 0);
+  EXPECT_TRUE(fs::is_character_file(null));
+}
+
+// A PNG picture is not sent to a terminal; to a file or a pipe it is.
+TEST(CliPlot, RefusesToWriteAPictureToATerminal) {
+  TempDir dir;
+  const std::string opt = quoted(test::dataFile("opt_two_jobs.log"));
+  // `script` gives the program a terminal as its standard output.
+  const std::string inner = quoted(KESTROVA_CLI) + " plot " + opt;
+  const std::string cmd = "script -qec " + quoted(inner) + " /dev/null >" +
+                          quoted(dir.file("tty")) + " 2>&1 </dev/null";
+  const int raw = std::system(cmd.c_str());
+  ASSERT_TRUE(WIFEXITED(raw));
+  EXPECT_EQ(WEXITSTATUS(raw), 2);
+  EXPECT_NE(test::readBytes(dir.file("tty")).find("plot writes a PNG picture"), std::string::npos)
+      << test::readBytes(dir.file("tty"));
+  EXPECT_EQ(test::readBytes(dir.file("tty")).find("PNG\r\n"), std::string::npos);
+
+  const CliRun toFile = test::runCli("plot " + opt);
+  EXPECT_EQ(toFile.status, 0) << toFile.err;
+  EXPECT_EQ(toFile.out.substr(0, 4), "\x89PNG");
 }
 
 }  // namespace
