@@ -1,0 +1,136 @@
+// Pictures of the windows as a person sees them: run on a display with a window manager (see
+// scripts/screenshots), it runs the main commands on the logs it is given and writes PNG pictures
+// of the main window, the plot window and the help window, frames and title bars included.
+//
+//     kestrova_screenshots OUTPUT_FOLDER OPTIMISATION_LOG ZMATRIX_LOG
+#include <QAction>
+#include <QApplication>
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPixmap>
+#include <QScreen>
+#include <QSpinBox>
+#include <QTest>
+#include <cstdio>
+#include <deque>
+
+#include "plot/qt/plot_window.h"
+#include "shell/qt/fonts.h"
+#include "shell/qt/help_window.h"
+#include "shell/qt/main_window.h"
+#include "shell/qt/window_frame.h"
+
+namespace kestrova {
+namespace {
+
+// Answers the open dialogs from a list, saves into a folder of its own, and prints the messages
+// a person would have closed.
+class ListDialogs : public Dialogs {
+ public:
+  std::deque<std::string> toOpen;
+  std::string saveFolder;
+  std::optional<std::string> chooseOpenFile(const std::string&) override {
+    if (toOpen.empty()) return std::nullopt;
+    std::string path = toOpen.front();
+    toOpen.pop_front();
+    return path;
+  }
+  std::optional<std::string> chooseSaveFile(const std::string&, const std::string&) override {
+    return saveFolder + "/saved";
+  }
+  void message(const std::string& text) override { std::fprintf(stderr, "[box] %s\n", text.c_str()); }
+  void error(const std::string& text) override {
+    std::fprintf(stderr, "[error box] %s\n", text.c_str());
+  }
+};
+
+// Waits until the window manager has framed and placed every visible window and they are drawn.
+void settle(const QList<QWidget*>& windows) {
+  QDeadlineTimer deadline(5000);
+  for (QWidget* w : windows)
+    while (!frameKnown(w) && !deadline.hasExpired()) QTest::qWait(10);
+  QTest::qWait(400);
+}
+
+bool grab(const QString& folder, const QString& name, QWidget* window) {
+  const QRect frame = window != nullptr ? window->frameGeometry() : QRect();
+  QScreen* screen = QGuiApplication::primaryScreen();
+  const QPixmap picture = window != nullptr
+                              ? screen->grabWindow(0, frame.x(), frame.y(), frame.width(),
+                                                   frame.height())
+                              : screen->grabWindow(0);
+  const QString path = folder + QLatin1Char('/') + name;
+  if (!picture.save(path, "PNG")) {
+    std::fprintf(stderr, "Cannot write %s\n", qPrintable(path));
+    return false;
+  }
+  std::printf("%s\n", qPrintable(path));
+  return true;
+}
+
+int run(const QString& folder, const std::string& optLog, const std::string& zmatrixLog) {
+  ListDialogs dialogs;
+  dialogs.saveFolder = QDir::tempPath().toStdString();
+  App app(dialogs, Environment{false, false});
+  StartUp(app, QDir::currentPath().toStdString());
+  MainWindow window(app);
+  window.show();
+  settle({&window});
+  bool ok = true;
+
+  dialogs.toOpen = {optLog};
+  window.action("Rea1")->trigger();
+  settle({&window});
+  ok = grab(folder, QStringLiteral("main-coordinates.png"), &window) && ok;
+
+  // The File menu dropped down, in the font of the bar.
+  QMenu* file = window.menuBar()->actions().at(0)->menu();
+  file->popup(window.mapToGlobal(QPoint(0, window.menuBar()->height())));
+  settle({file});
+  ok = grab(folder, QStringLiteral("main-menu.png"), &window) && ok;
+  file->hide();
+
+  dialogs.toOpen = {optLog};
+  window.action("ReadGaussianOptLogforPotentialSurface1")->trigger();
+  settle({&window});
+  ok = grab(folder, QStringLiteral("main-energies.png"), &window) && ok;
+
+  window.action("PlotthePotentialEnergySurface1")->trigger();
+  PlotWindow* plot = window.plotWindow();
+  settle({plot});
+  ok = grab(folder, QStringLiteral("plot.png"), plot) && ok;
+  ok = grab(folder, QStringLiteral("screen.png"), nullptr) && ok;
+
+  window.action("Help1")->trigger();
+  settle({window.helpWindow()});
+  ok = grab(folder, QStringLiteral("help.png"), window.helpWindow()) && ok;
+  ok = grab(folder, QStringLiteral("screen-help.png"), nullptr) && ok;
+
+  // The plot window at the narrowest width it allows.
+  window.helpWindow()->hide();
+  plot->resize(plot->minimumSizeHint().width(), 500);
+  settle({plot});
+  ok = grab(folder, QStringLiteral("plot-narrowest.png"), plot) && ok;
+
+  dialogs.toOpen = {zmatrixLog};
+  window.action("ExtracttheFinalZmatrixCoordinatesfromaGaussianLogoutfile1")->trigger();
+  settle({&window});
+  ok = grab(folder, QStringLiteral("main-zmatrix.png"), &window) && ok;
+  return ok ? 0 : 1;
+}
+
+}  // namespace
+}  // namespace kestrova
+
+int main(int argc, char** argv) {
+  QApplication app(argc, argv);
+  if (argc != 4) {
+    std::fprintf(stderr, "usage: kestrova_screenshots OUTPUT_FOLDER OPTIMISATION_LOG ZMATRIX_LOG\n");
+    return 2;
+  }
+  kestrova::installFontSubstitutes();
+  QDir().mkpath(QString::fromLocal8Bit(argv[1]));
+  return kestrova::run(QString::fromLocal8Bit(argv[1]), argv[2], argv[3]);
+}
