@@ -11,7 +11,8 @@
 #include <string>
 
 #include "parse/line_reader.h"
-#include "parse/line_scan.h"
+#include "parse/backward_search.h"
+#include "parse/forward_scan.h"
 #include "parse/numbers.h"
 #include "parse/split_fields.h"
 

@@ -44,8 +44,13 @@ bool copyToStdout(const std::string& path) {
   return std::fflush(stdout) == 0 && ok;
 }
 
+// The menu command, reading only the end of the log: the tool keeps no line count for later.
+void finalCoordinatesOfLog(App& app) {
+  if (ChooseInputFile(app)) ReadFinalCoordinatesOfLog(app, LineCounting::OnlyForMessages);
+}
+
 int finalCoords(const Invocation& inv) {
-  return runMenuCommands(inv, {Rea1Click, SaveABCwithLabels1Click});
+  return runMenuCommands(inv, {finalCoordinatesOfLog, SaveABCwithLabels1Click});
 }
 
 // The energy commands write their rows as the log is read (the same file as the menu commands
@@ -76,7 +81,8 @@ int readPdbMercury(const Invocation& inv) {
 // The Z-matrix commands as the window runs them, except that after a "not found" message nothing
 // is saved: the window would write the grid of an earlier command, which a one-shot run lacks.
 void finalZmatrixOfLog(App& app) {
-  if (ChooseInputFile(app) && ReadFinalZmatrixOfLog(app)) SaveZmatrixInput(app, ".com");
+  if (ChooseInputFile(app) && ReadFinalZmatrixOfLog(app, LineCounting::OnlyForMessages))
+    SaveZmatrixInput(app, ".com");
 }
 
 void gjfZmatrix(App& app) {

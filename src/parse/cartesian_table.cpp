@@ -1,5 +1,7 @@
 #include "parse/cartesian_table.h"
 
+#include "parse/forward_scan.h"
+
 namespace kestrova {
 
 AtomBlockScan scanCartesianTable(const std::string& path, ProgressFn progress) {

@@ -61,7 +61,8 @@ ConversionError::ConversionError(std::string text, std::string file, std::int64_
     : Error(conversionMessage(text, file, line, what)),
       m_text(std::move(text)),
       m_file(std::move(file)),
-      m_line(line) {}
+      m_line(line),
+      m_what(std::move(what)) {}
 
 MissingWordError::MissingWordError(int word, std::string what, int found, std::string file,
                                    std::int64_t line)

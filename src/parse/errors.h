@@ -21,11 +21,15 @@ class ConversionError : public Error {
   const std::string& text() const { return m_text; }
   const std::string& file() const { return m_file; }
   std::int64_t line() const { return m_line; }
+  // The same error on another line: for a reader that numbered its lines from a place whose own
+  // number it learns only when a message needs it.
+  ConversionError atLine(std::int64_t line) const { return {m_text, m_file, line, m_what}; }
 
  private:
   std::string m_text;
   std::string m_file;
   std::int64_t m_line;
+  std::string m_what;
 };
 
 // A line with fewer words than a reader takes: word `word` (what it holds, such as "the Z

@@ -21,32 +21,22 @@ constexpr std::size_t kChunk = 1 << 20;
 }  // namespace
 
 LineReader::LineReader(const std::string& path, ProgressFn progress)
-    : m_path(path), m_progress(std::move(progress)) {
-  open();
-  m_buf = ReadBuffer(firstBufferSize(m_size, 0, kMaxLineBytes + kChunk));
-}
+    : LineReader(path, 0, 1, std::move(progress)) {}
 
 LineReader::LineReader(const std::string& path, std::uint64_t offset, std::int64_t lineNumber,
                        ProgressFn progress)
-    : m_path(path), m_progress(std::move(progress)) {
-  open();
-  if (::lseek(m_fd, static_cast<off_t>(offset), SEEK_SET) < 0) {
-    const int e = errno;
-    ::close(m_fd);
-    throw FileError(path, "read", systemReason(e));
-  }
+    : m_path(path),
+      m_progress(std::move(progress)),
+      m_fd(openForReading(m_path, m_size)),
+      m_closer(m_fd) {
+  if (offset > 0 && ::lseek(m_fd, static_cast<off_t>(offset), SEEK_SET) < 0)
+    throw FileError(path, "read", systemReason(errno));
   m_bufOffset = offset;
   m_lineNumber = lineNumber - 1;
   m_buf = ReadBuffer(firstBufferSize(m_size, offset, kMaxLineBytes + kChunk));
 }
 
-LineReader::~LineReader() {
-  if (m_fd >= 0) ::close(m_fd);
-}
-
-void LineReader::open() {
-  m_fd = openForReading(m_path, m_size);
-}
+LineReader::~LineReader() = default;
 
 bool LineReader::fill() {
   if (m_eof) return false;
@@ -75,9 +65,7 @@ bool LineReader::next(std::string_view& line) {
     const char* base = m_buf.data();
     const auto* lf = static_cast<const char*>(std::memchr(base + m_begin, '\n', m_end - m_begin));
     if (lf != nullptr) {
-      std::size_t len = static_cast<std::size_t>(lf - (base + m_begin));
-      if (len > 0 && base[m_begin + len - 1] == '\r') --len;
-      line = std::string_view(base + m_begin, std::min(len, kMaxLineBytes));
+      line = lineText(base + m_begin, static_cast<std::size_t>(lf - (base + m_begin)), true);
       m_lineOffset = m_bufOffset + m_begin;
       m_begin += static_cast<std::size_t>(lf - (base + m_begin)) + 1;
       ++m_lineNumber;
@@ -113,7 +101,5 @@ std::string_view LineReader::nextOrEmpty() {
   std::string_view line;
   return next(line) ? line : std::string_view();
 }
-
-// countLines is in line_scan.cpp, beside the other whole-file scans.
 
 }  // namespace kestrova

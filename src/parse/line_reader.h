@@ -9,6 +9,8 @@
 #include <string_view>
 #include <utility>
 
+#include "parse/file_io.h"
+
 namespace kestrova {
 
 // Bytes of a read buffer, left uninitialised: read() fills them before they are used, the pages
@@ -56,15 +58,26 @@ inline std::size_t firstBufferSize(std::uint64_t fileSize, std::uint64_t offset,
 // Called now and then while a file is read: bytes read so far, and the file's size when opened.
 using ProgressFn = std::function<void(std::uint64_t done, std::uint64_t total)>;
 
+// No reader needs more than a few hundred bytes of a line, and a binary file without line ends
+// must not take all memory: a longer line keeps only its first kMaxLineBytes bytes.
+inline constexpr std::size_t kMaxLineBytes = 1 << 20;
+
+// The text of a line as every reader sees it, from its first byte and its length up to its LF
+// (or to the end of the file, for a last line without LF): a CR right before the LF is not part
+// of the line, and a line keeps at most kMaxLineBytes bytes.
+inline std::string_view lineText(const char* begin, std::size_t lengthToLf, bool endsWithLf) {
+  std::size_t len = lengthToLf;
+  if (endsWithLf && len > 0 && begin[len - 1] == '\r') --len;
+  return {begin, std::min(len, kMaxLineBytes)};
+}
+
 // Streams a file line by line without holding it in memory.
 //
-// A line ends at LF; a CR right before the LF is not part of it; a last line without LF is a line.
-// Lines are views into the reader's buffer and stay valid until the next call. A line longer than
-// kMaxLineBytes keeps only its first kMaxLineBytes bytes: no reader needs more than a few hundred
-// bytes of a line, and a binary file without line ends must not take all memory.
+// A line ends at LF; a last line without LF is a line; its text is lineText's. Lines are views
+// into the reader's buffer and stay valid until the next call.
 class LineReader {
  public:
-  static constexpr std::size_t kMaxLineBytes = 1 << 20;
+  static constexpr std::size_t kMaxLineBytes = kestrova::kMaxLineBytes;
 
   // Opens the file; throws FileError when it cannot be opened or is a folder.
   explicit LineReader(const std::string& path, ProgressFn progress = {});
@@ -88,12 +101,12 @@ class LineReader {
 
  private:
   bool fill();
-  void open();
 
   std::string m_path;
   ProgressFn m_progress;
-  int m_fd = -1;
   std::uint64_t m_size = 0;
+  int m_fd;
+  FdCloser m_closer;
   ReadBuffer m_buf;
   std::size_t m_begin = 0;        // first unread byte in m_buf
   std::size_t m_end = 0;          // one past the last valid byte in m_buf
@@ -103,8 +116,5 @@ class LineReader {
   std::uint64_t m_lineOffset = 0;
   std::string m_longLine;
 };
-
-// Number of lines of a file, as LineReader would return them.
-std::int64_t countLines(const std::string& path, ProgressFn progress = {});
 
 }  // namespace kestrova

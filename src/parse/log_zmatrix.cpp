@@ -1,6 +1,7 @@
 #include "parse/log_zmatrix.h"
 
-#include "parse/line_scan.h"
+#include "parse/backward_search.h"
+#include "parse/forward_scan.h"
 #include "parse/numbers.h"
 #include "parse/text.h"
 
@@ -61,7 +62,6 @@ ZmatrixScan scanForward(const std::string& path, ProgressFn progress) {
     span.firstOffset = reader.lineOffset();
     open = span;
   }
-  scan.lineCount = reader.lineNumber();
   if (!scan.table) scan.closingMissing = headingSeen || !ruleSeen;
   return scan;
 }
@@ -69,12 +69,12 @@ ZmatrixScan scanForward(const std::string& path, ProgressFn progress) {
 // Between a heading and the first atom row: the column titles and the rule below them.
 constexpr std::int64_t kZmatrixFirstRow = 3;
 
-// True when a line that begins with " -----" comes at or before line `limit`. Gaussian prints such
+// True when a line that begins with " -----" begins before byte `limit`. Gaussian prints such
 // rules from the first pages of a log, so this usually reads a few kilobytes.
-bool hasRuleBefore(const std::string& path, std::int64_t limit) {
+bool hasRuleBefore(const std::string& path, std::uint64_t limit) {
   LineReader reader(path);
   std::string_view line;
-  while (reader.lineNumber() < limit && reader.next(line))
+  while (reader.next(line) && reader.lineOffset() < limit)
     if (isClosingRule(line)) return true;
   return false;
 }
@@ -87,26 +87,28 @@ bool hasRuleBefore(const std::string& path, std::int64_t limit) {
 // heading before counts if that one opens a table and closes before the last heading. Other logs
 // are left to the forward scan.
 ZmatrixScan findLastZmatrixTable(const std::string& path, ProgressFn progress) {
-  BackwardLineSearch search(path, kZmatrixHeading, progress);
+  BackwardLineSearch search(path, kZmatrixHeading);
   ZmatrixScan scan;
-  scan.lineCount = search.lineCount();
   const auto previousHeading = [&search](FoundLine& h) {
     return search.previousWhere(h, isZmatrixHeading);
   };
-  // A heading opens a table unless it stands among the lines passed over after the one before.
-  const auto opensTable = [](const FoundLine& heading, bool hasBefore, const FoundLine& before) {
-    return !hasBefore || heading.number - before.number > kZmatrixFirstRow;
+  // A heading opens a table unless it stands among the lines passed over after the one before
+  // (the lines between two headings are counted: a few kilobytes at most).
+  const auto opensTable = [&path](const FoundLine& heading, bool hasBefore,
+                                  const FoundLine& before) {
+    return !hasBefore ||
+           countNewlinesBetween(path, before.offset, heading.offset) > kZmatrixFirstRow;
   };
 
   FoundLine last;
   if (!previousHeading(last)) {
-    scan.closingMissing = !hasRuleBefore(path, scan.lineCount);
+    scan.closingMissing = !hasRuleBefore(path, search.size());
     return scan;
   }
   FoundLine prev;
   const bool hasPrev = previousHeading(prev);
   if (opensTable(last, hasPrev, prev)) {
-    if (auto table = closedTableAt(path, last, kZmatrixFirstRow, scan.lineCount)) {
+    if (auto table = closedTableAt(path, last, kZmatrixFirstRow, search.size())) {
       scan.table = table;
       return scan;
     }
@@ -117,7 +119,7 @@ ZmatrixScan findLastZmatrixTable(const std::string& path, ProgressFn progress) {
     FoundLine prevPrev;
     const bool hasPrevPrev = previousHeading(prevPrev);
     if (opensTable(prev, hasPrevPrev, prevPrev)) {
-      if (auto table = closedTableAt(path, prev, kZmatrixFirstRow, last.number - 1)) {
+      if (auto table = closedTableAt(path, prev, kZmatrixFirstRow, last.offset)) {
         scan.table = table;
         return scan;
       }

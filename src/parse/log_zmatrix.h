@@ -33,16 +33,16 @@ inline bool isZmatrixHeading(std::string_view line) {
 }
 
 struct ZmatrixScan {
-  std::int64_t lineCount = 0;
   // The last complete table; a table that the file ends inside (a job still running) does not
-  // count, so the one before it is taken.
+  // count, so the one before it is taken. Not numbered when it was found from the end.
   std::optional<TableSpan> table;
   // Without a table: the closing line was looked for in vain, after the last heading's first row,
   // or, in a log without any heading, anywhere in the file.
   bool closingMissing = false;
 };
 
-// One pass over the log: counts its lines and finds the last complete Z-matrix table.
+// Finds the last complete Z-matrix table, walking back from the end of the log: on a log of any
+// size this reads its last kilobytes. Logs where that cannot decide are read from the start.
 ZmatrixScan findLastZmatrixTable(const std::string& path, ProgressFn progress = {});
 
 // The grid has this many columns: row number, centre number, element, and the reference atom,

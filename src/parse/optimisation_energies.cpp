@@ -4,7 +4,7 @@
 
 #include "parse/file_io.h"
 #include "parse/gaussian_lines.h"
-#include "parse/line_scan.h"
+#include "parse/forward_scan.h"
 #include "parse/numbers.h"
 #include "parse/orientation.h"
 #include "parse/split_fields.h"

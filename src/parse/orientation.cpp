@@ -1,14 +1,11 @@
 #include "parse/orientation.h"
 
-#include "parse/line_scan.h"
+#include "parse/backward_search.h"
 #include "parse/text.h"
 
 namespace kestrova {
 
 namespace {
-
-// The rule, two column headings and the rule below them come between a heading and its first row.
-constexpr std::int64_t kOrientationFirstRow = 5;
 
 // The scan as the table layout describes it: every line from the first, a table's lines passed
 // over once it is found. Kept for the files on which the quick scan below cannot decide.
@@ -36,27 +33,41 @@ LastTableScan scanForward(const std::string& path, ProgressFn progress) {
     span.last = reader.lineNumber() - 1;
     scan.table = span;
   }
-  scan.lineCount = reader.lineNumber();
   return scan;
 }
 
 }  // namespace
 
+void numberLines(const std::string& path, TableSpan& span) {
+  if (span.numbered) return;
+  const std::int64_t first = countLinesBefore(path, span.firstOffset) + 1;
+  span.last += first - span.first;
+  span.first = first;
+  span.numbered = true;
+}
+
 std::optional<TableSpan> closedTableAt(const std::string& path, const FoundLine& heading,
-                                       std::int64_t firstRowAfter, std::int64_t limit) {
-  LineReader reader(path, heading.offset, heading.number);
+                                       std::int64_t firstRowAfter, std::uint64_t limit) {
+  // Without the heading's number the lines are numbered from the heading as line 1.
+  const std::int64_t headingNumber = heading.number > 0 ? heading.number : 1;
+  LineReader reader(path, heading.offset, headingNumber);
   std::string_view line;
   reader.next(line);  // the heading
   // The lines between the heading and the first row, and the first row, which never closes it.
-  while (reader.lineNumber() < heading.number + firstRowAfter) {
-    if (reader.lineNumber() >= limit || !reader.next(line)) return std::nullopt;
+  while (reader.lineNumber() < headingNumber + firstRowAfter) {
+    if (!reader.next(line) || reader.lineOffset() >= limit) return std::nullopt;
   }
   TableSpan span;
   span.first = reader.lineNumber();
   span.firstOffset = reader.lineOffset();
-  while (reader.lineNumber() < limit && reader.next(line)) {
+  while (reader.next(line) && reader.lineOffset() < limit) {
     if (isClosingRule(line)) {
       span.last = reader.lineNumber() - 1;
+      if (heading.number == 0) {
+        span.last -= span.first - 1;
+        span.first = 1;
+        span.numbered = false;
+      }
       return span;
     }
   }
@@ -69,9 +80,8 @@ std::optional<TableSpan> closedTableAt(const std::string& path, const FoundLine&
 // or, when the log ends inside that table, the one before it. Logs where a heading stands inside
 // another table are left to the forward scan.
 LastTableScan findLastStandardOrientation(const std::string& path, ProgressFn progress) {
-  BackwardLineSearch search(path, kStandardOrientation, progress);
+  BackwardLineSearch search(path, kStandardOrientation);
   LastTableScan scan;
-  scan.lineCount = search.lineCount();
   const auto previousHeading = [&search](FoundLine& h) {
     return search.previousWhere(h, isStandardOrientationHeading);
   };
@@ -81,9 +91,9 @@ LastTableScan findLastStandardOrientation(const std::string& path, ProgressFn pr
   FoundLine prev;
   const bool hasPrev = previousHeading(prev);
   const std::optional<TableSpan> prevTable =
-      hasPrev ? closedTableAt(path, prev, kOrientationFirstRow, last.number - 1) : std::nullopt;
+      hasPrev ? closedTableAt(path, prev, kOrientationFirstRow, last.offset) : std::nullopt;
   if (!hasPrev || prevTable) {  // the forward scan reaches the last heading
-    if (auto table = closedTableAt(path, last, kOrientationFirstRow, scan.lineCount)) {
+    if (auto table = closedTableAt(path, last, kOrientationFirstRow, search.size())) {
       scan.table = table;
       return scan;
     }
@@ -91,7 +101,7 @@ LastTableScan findLastStandardOrientation(const std::string& path, ProgressFn pr
     // The log ends inside the last table: the table before it counts, if the scan reaches it.
     FoundLine prevPrev;
     if (!previousHeading(prevPrev) ||
-        closedTableAt(path, prevPrev, kOrientationFirstRow, prev.number - 1)) {
+        closedTableAt(path, prevPrev, kOrientationFirstRow, prev.offset)) {
       scan.table = prevTable;
       return scan;
     }

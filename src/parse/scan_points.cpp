@@ -1,7 +1,7 @@
 #include "parse/scan_points.h"
 
 #include "parse/gaussian_lines.h"
-#include "parse/line_scan.h"
+#include "parse/forward_scan.h"
 #include "parse/numbers.h"
 #include "parse/split_fields.h"
 #include "parse/text.h"

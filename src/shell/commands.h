@@ -34,6 +34,16 @@ void AnnounceNormalTerminations(App& app, std::int64_t count);
 // the last "Standard orientation:" table of a log into StringGrid1, labelled C1, H2, ...
 void Rea1Click(App& app);
 
+// How much of a log the last-table readers read. The window counts every line (LineCount, which
+// the plot window's chosen cycle relies on); the command-line tool, which keeps no working state
+// between runs, reads only the end of the log, and its head only when a message needs a line
+// number.
+enum class LineCounting { WholeLog, OnlyForMessages };
+
+// The reading half of Rea1Click, on the file FileName names: false after its message when the log
+// has no complete table.
+bool ReadFinalCoordinatesOfLog(App& app, LineCounting counting);
+
 // "Read Standard Cartesian Coordinates": a plain table of atom lines (label word 3, X, Y, Z words
 // 6 to 8) into StringGrid1.
 void ReadABCstandardcartesian1Click(App& app);
@@ -71,7 +81,7 @@ void ConvertingZMatrixCoordinatesfromGausviewforfurtheroptimization1Click(App& a
 
 // The reading halves of the two commands, on the file FileName names: they fill StringGrid2 and
 // AtomCount, or show their messages and return false, leaving both as they were.
-bool ReadFinalZmatrixOfLog(App& app);
+bool ReadFinalZmatrixOfLog(App& app, LineCounting counting);
 bool ReadGjfZmatrix(App& app);
 
 // StringGrid2 emptied and sized to `rows` atom rows and 13 columns, with its column headings;

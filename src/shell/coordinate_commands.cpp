@@ -1,3 +1,5 @@
+#include "parse/errors.h"
+#include "parse/forward_scan.h"
 #include "parse/numbers.h"
 #include "parse/orientation.h"
 #include "parse/text.h"
@@ -6,20 +8,21 @@
 
 namespace kestrova {
 
-void Rea1Click(App& app) {
+bool ReadFinalCoordinatesOfLog(App& app, LineCounting counting) {
   auto& s = app.state;
-  if (!ChooseInputFile(app)) return;
   FillElementSymbols(s.ElementSymbols);
 
-  // One pass counts the lines and finds the last complete table; a second reads just its rows.
-  const LastTableScan scan = findLastStandardOrientation(s.FileName, app.progressFor(0, 2));
-  s.LineCount = scan.lineCount;
+  // The last complete table is found from the end of the log; the window also counts its lines.
+  const LastTableScan scan = findLastStandardOrientation(s.FileName);
+  if (counting == LineCounting::WholeLog)
+    s.LineCount = countLines(s.FileName, app.progressFor(0, 2));
   if (!scan.table) {
     app.dialogs.progressFinished();
     app.dialogs.message(std::string(kNoStandardOrientation));
-    return;
+    return false;
   }
-  const TableSpan table = *scan.table;
+  TableSpan table = *scan.table;
+  if (counting == LineCounting::WholeLog) numberLines(s.FileName, table);
 
   s.EnergiesLoaded = false;
   s.AtomCount = table.rows();
@@ -28,10 +31,22 @@ void Rea1Click(App& app) {
   LineReader reader(s.FileName, table.firstOffset, table.first, app.progressFor(1, 2));
   StringGrid& g = app.StringGrid1;
   prepareCoordinateTable(app, s.AtomCount);
-  for (int i = 1; i <= s.AtomCount; ++i)
-    takeOrientationRow(s, g, i, reader.nextOrEmpty(), table.first + i - 1);
+  int i = 1;
+  try {
+    for (; i <= s.AtomCount; ++i)
+      takeOrientationRow(s, g, i, reader.nextOrEmpty(), table.first + i - 1);
+  } catch (const ConversionError& e) {
+    if (table.numbered) throw;
+    numberLines(s.FileName, table);  // the message names the row's line in the whole log
+    throw e.atLine(table.first + i - 1);
+  }
   // The grid carries the atomic numbers until every row is read; then they become labels.
   labelOrientationRows(s, g);
+  return true;
+}
+
+void Rea1Click(App& app) {
+  if (ChooseInputFile(app)) ReadFinalCoordinatesOfLog(app, LineCounting::WholeLog);
 }
 
 }  // namespace kestrova

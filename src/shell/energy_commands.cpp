@@ -1,8 +1,9 @@
 #include <algorithm>
+#include <limits>
 
 #include "output/atomic_file.h"
 #include "output/cycle_abc_writer.h"
-#include "parse/line_scan.h"
+#include "parse/forward_scan.h"
 #include "parse/numbers.h"
 #include "parse/optimisation_energies.h"
 #include "parse/orientation.h"
@@ -77,9 +78,8 @@ bool headingStillAt(const std::string& file, const RecordedHeading& recorded, st
   return isStandardOrientationHeading(reader.nextOrEmpty());
 }
 
-// Finds the atom rows of the "Standard orientation:" table whose heading is line L of FileName:
-// the four lines after the heading are its rules and column headings, the fifth is always an atom
-// row, and the rows end at the closing rule. Empty when the log has no such complete table there.
+// Finds the atom rows of the "Standard orientation:" table whose heading is line L of FileName.
+// Empty when the log has no such complete table there.
 std::optional<TableSpan> findTableAt(App& app, std::int64_t L,
                                      const std::optional<RecordedHeading>& recorded) {
   const auto& s = app.state;
@@ -88,18 +88,8 @@ std::optional<TableSpan> findTableAt(App& app, std::int64_t L,
                            ? std::optional(recorded->offset)
                            : findLineStart(s.FileName, L, app.progressFor(0, 1));
   if (!heading) return std::nullopt;
-  LineReader reader(s.FileName, *heading, L);
-  std::string_view line;
-  while (reader.lineNumber() < L + 5)
-    if (!reader.next(line)) return std::nullopt;
-  TableSpan span;
-  span.first = reader.lineNumber();
-  span.firstOffset = reader.lineOffset();
-  do {
-    if (!reader.next(line)) return std::nullopt;
-  } while (!isClosingRule(line));
-  span.last = reader.lineNumber() - 1;
-  return span;
+  return closedTableAt(s.FileName, FoundLine{L, *heading, {}, 0}, kOrientationFirstRow,
+                       std::numeric_limits<std::uint64_t>::max());
 }
 
 // The file of the chosen cycle's geometry, or nothing after the message that it has none. Fills

@@ -1,5 +1,8 @@
+#include <limits>
+
 #include "output/atomic_file.h"
 #include "output/zmatrix_writer.h"
+#include "parse/forward_scan.h"
 #include "parse/gjf_zmatrix.h"
 #include "parse/log_zmatrix.h"
 #include "parse/text.h"
@@ -35,7 +38,6 @@ void fillZmatrixGrid(App& app, const TableSpan& rows, std::int64_t lineCount, Ro
 // none (the closing-line message first).
 bool takeRows(App& app, std::int64_t lineCount, const std::optional<TableSpan>& rows,
               RowCellsFn cellsOf, bool closingMissing) {
-  app.state.LineCount = lineCount;
   if (!rows) {
     app.dialogs.progressFinished();
     if (closingMissing) app.dialogs.message(std::string(kZmatrixClosingMissing));
@@ -77,20 +79,27 @@ void SaveZmatrixInput(App& app, std::string_view suffix) {
   app.ZmatrixVisible = true;
 }
 
-bool ReadFinalZmatrixOfLog(App& app) {
-  const ZmatrixScan scan = findLastZmatrixTable(app.state.FileName, app.progressFor(0, 2));
-  return takeRows(app, scan.lineCount, scan.table, logZmatrixRowCells, scan.closingMissing);
+bool ReadFinalZmatrixOfLog(App& app, LineCounting counting) {
+  auto& s = app.state;
+  // The last complete table is found from the end of the log; the window also counts its lines.
+  const ZmatrixScan scan = findLastZmatrixTable(s.FileName);
+  if (counting == LineCounting::WholeLog)
+    s.LineCount = countLines(s.FileName, app.progressFor(0, 2));
+  // Every row of a table that closes is a line of the log.
+  return takeRows(app, std::numeric_limits<std::int64_t>::max(), scan.table, logZmatrixRowCells,
+                  scan.closingMissing);
 }
 
 bool ReadGjfZmatrix(App& app) {
   const GjfScan scan = findGjfZmatrixBlock(app.state.FileName, app.progressFor(0, 2));
+  app.state.LineCount = scan.lineCount;
   return takeRows(app, scan.lineCount, scan.block, gjfZmatrixRowCells, false);
 }
 
 void ExtracttheFinalZmatrixCoordinatesfromaGaussianLogoutfile1Click(App& app) {
   // The save step follows a cancel and a "not found" message too: it then writes the grid as it
   // was.
-  if (ChooseInputFile(app)) ReadFinalZmatrixOfLog(app);
+  if (ChooseInputFile(app)) ReadFinalZmatrixOfLog(app, LineCounting::WholeLog);
   SaveZmatrixInput(app, ".com");
 }
 

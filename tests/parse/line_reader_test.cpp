@@ -1,5 +1,7 @@
 #include "parse/line_reader.h"
 
+#include "parse/forward_scan.h"
+
 #include <gtest/gtest.h>
 
 #include <fstream>

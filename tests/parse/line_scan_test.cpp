@@ -1,4 +1,5 @@
-#include "parse/line_scan.h"
+#include "parse/backward_search.h"
+#include "parse/forward_scan.h"
 
 #include <gtest/gtest.h>
 
@@ -58,10 +59,14 @@ std::vector<Found> forwardFinds(const std::string& path,
 std::vector<Found> backwardFinds(const std::string& path, std::string_view needle,
                                  std::int64_t& lines) {
   BackwardLineSearch search(path, needle);
-  lines = search.lineCount();
+  lines = countLines(path);
   std::vector<Found> out;
   FoundLine f;
-  while (search.previous(f)) out.push_back({f.number, f.offset, std::string(f.text), f.needle});
+  // The walk does not number its finds; a find's number is counted when asked for.
+  while (search.previous(f)) {
+    EXPECT_EQ(f.number, 0);
+    out.push_back({countLinesBefore(path, f.offset) + 1, f.offset, std::string(f.text), f.needle});
+  }
   std::reverse(out.begin(), out.end());
   return out;
 }
@@ -201,15 +206,74 @@ TEST(LineScan, BackwardWalkReadsTheFileAsCounted) {
     test::writeBytes(path, "x\n SCF Done: 1\ny\n SCF Done: 2\n");
     FoundLine f;
     ASSERT_TRUE(search.previous(f));
-    EXPECT_EQ(f.number, 2);
+    EXPECT_EQ(f.offset, 2u);
     EXPECT_EQ(f.text, " SCF Done: 1");
-    EXPECT_EQ(search.lineCount(), 3);
+    EXPECT_EQ(search.size(), 17u);
     EXPECT_FALSE(search.previous(f));
   }
   BackwardLineSearch search(path, "SCF Done:");
   test::writeBytes(path, "x\n");
   FoundLine f;
   EXPECT_THROW(search.previous(f), FileError);
+}
+
+// The scanner keeps its place between pieces: a file fed in pieces cut anywhere (inside a line, a
+// CR LF pair or an overlong line, and at its edges) gives the lines, numbers and offsets of one
+// piece, also while every line is asked for after a heading.
+TEST(LineScan, PiecesCutAnywhereGiveTheLinesOfTheWhole) {
+  std::mt19937 random(7);
+  std::string text;
+  for (int i = 0; i < 400; ++i) {
+    switch (random() % 6) {
+      case 0:
+        text += " SCF Done:  E(RB3LYP) =  -76.4\r\n";
+        break;
+      case 1:
+        text += "   Standard orientation:\n row 1\n row 2\n -----\n";
+        break;
+      case 2:
+        text += std::string(random() % 3 == 0 ? kMaxLineBytes + 10 : 30, 'x') + " Step number\n";
+        break;
+      default:
+        text += "other " + std::to_string(i) + "\n";
+    }
+  }
+  text += " SCF Done: last line without LF";
+  const std::vector<std::string> needles = {"SCF Done:", "Standard orientation:", "Step number"};
+  // After a heading, every line up to the closing rule.
+  const auto scanPieces = [&](const std::vector<std::size_t>& cuts) {
+    LineScanner scanner(needles);
+    std::vector<Found> out;
+    const FoundFn found = [&](const FoundLine& f) {
+      out.push_back({f.number, f.offset, std::string(f.text.substr(0, 80)), f.needle});
+      if (f.needle == 1) scanner.setEveryLine(true);
+      if (f.text.rfind(" -----", 0) == 0) scanner.setEveryLine(false);
+    };
+    std::size_t from = 0;
+    for (std::size_t cut : cuts) {
+      scanner.feed(std::string_view(text).substr(from, cut - from), found);
+      from = cut;
+    }
+    scanner.feed(std::string_view(text).substr(from), found);
+    scanner.finish(found);
+    out.push_back({scanner.lines(), scanner.bytes(), "end", 0});
+    return out;
+  };
+  const std::vector<Found> whole = scanPieces({});
+  EXPECT_EQ(whole.back().number, std::count(text.begin(), text.end(), '\n') + 1);
+  for (int round = 0; round < 30; ++round) {
+    std::vector<std::size_t> cuts;
+    const int pieces = round < 3 ? round + 1 : static_cast<int>(random() % 40) + 1;
+    for (int k = 0; k < pieces; ++k) cuts.push_back(random() % (text.size() + 1));
+    if (round == 0) cuts = {1};
+    if (round == 1) cuts = {text.size() - 1};
+    std::sort(cuts.begin(), cuts.end());
+    EXPECT_EQ(scanPieces(cuts), whole) << "round " << round;
+  }
+  // One byte at a time over the first few kilobytes.
+  std::vector<std::size_t> bytewise;
+  for (std::size_t k = 1; k < 3000; ++k) bytewise.push_back(k);
+  EXPECT_EQ(scanPieces(bytewise), whole);
 }
 
 TEST(LineScan, MissingFileAndFolderAreFileErrors) {

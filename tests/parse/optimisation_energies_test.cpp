@@ -1,3 +1,4 @@
+#include "parse/forward_scan.h"
 #include "parse/optimisation_energies.h"
 
 #include <gtest/gtest.h>

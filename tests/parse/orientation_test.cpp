@@ -83,11 +83,14 @@ TEST(LastStandardOrientation, IsTheLastTableAScanFromTheStartReaches) {
       const std::string path = dir.file("t.log");
       test::writeBytes(path, crlf ? test::toCrLf(c.text) : c.text);
       const LastTableScan scan = findLastStandardOrientation(path);
-      EXPECT_EQ(scan.lineCount, countLines(path));
       ASSERT_EQ(scan.table.has_value(), c.expect.first != 0);
       if (!scan.table) continue;
-      EXPECT_EQ(scan.table->first, c.expect.first);
-      EXPECT_EQ(scan.table->last, c.expect.last);
+      // A table found from the end is numbered when a message needs it.
+      TableSpan table = *scan.table;
+      numberLines(path, table);
+      EXPECT_EQ(table.first, c.expect.first);
+      EXPECT_EQ(table.last, c.expect.last);
+      EXPECT_EQ(table.firstOffset, scan.table->firstOffset);
       LineReader r(path, scan.table->firstOffset, scan.table->first);
       EXPECT_EQ(r.nextOrEmpty(), std::string_view(atom(1)).substr(0, atom(1).size() - 1));
     }

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "parse/forward_scan.h"
 #include "parse/line_reader.h"
 #include "shell/commands.h"
 #include "support/grid_rows.h"

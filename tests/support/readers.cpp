@@ -1,3 +1,4 @@
+#include "parse/forward_scan.h"
 #include "support/readers.h"
 
 #include <gtest/gtest.h>
