@@ -10,6 +10,8 @@
 #include <filesystem>
 
 #include "cli/plot_module.h"
+#include "output/atomic_file.h"
+#include "output/output.h"
 #include "parse/errors.h"
 #include "parse/numbers.h"
 #include "shell/commands.h"
@@ -25,24 +27,21 @@ void printLine(std::string text) {
   std::fprintf(stderr, "%s\n", text.c_str());
 }
 
-// Streams a file to standard output; false when it cannot be read or written.
-bool copyToStdout(const std::string& path) {
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return false;
-  char buf[1 << 16];
-  bool ok = true;
-  for (;;) {
-    const ssize_t n = ::read(fd, buf, sizeof buf);
-    if (n == 0) break;
-    if (n < 0 ||
-        std::fwrite(buf, 1, static_cast<std::size_t>(n), stdout) != static_cast<std::size_t>(n)) {
-      ok = false;
-      break;
-    }
+// The output of a run, noting whether it was committed: the run's exit status says so.
+class CountedOutput : public Output {
+ public:
+  CountedOutput(std::unique_ptr<Output> to, bool& committed)
+      : m_to(std::move(to)), m_committed(committed) {}
+  void write(std::string_view bytes) override { m_to->write(bytes); }
+  void commit() override {
+    m_to->commit();
+    m_committed = true;
   }
-  ::close(fd);
-  return std::fflush(stdout) == 0 && ok;
-}
+
+ private:
+  std::unique_ptr<Output> m_to;
+  bool& m_committed;
+};
 
 // The menu command, reading only the end of the log: the tool keeps no line count for later.
 void finalCoordinatesOfLog(App& app) {
@@ -187,25 +186,16 @@ int runMenuCommands(const Invocation& inv, std::initializer_list<Command> comman
                     const std::function<void(App&)>& prepare) {
   CliDialogs dialogs;
   dialogs.input = inv.input;
-  std::string tempDir;
-  if (inv.output) {
-    dialogs.saveTarget = *inv.output;
-  } else {
-    // A TMPDIR that names no folder is passed over for /tmp rather than ending the run.
-    std::error_code ec;
-    std::filesystem::path tmp = std::filesystem::temp_directory_path(ec);
-    if (ec) tmp = "/tmp";
-    std::string pattern = (tmp / "kestrova-XXXXXX").string();
-    if (::mkdtemp(pattern.data()) == nullptr) {
-      printLine("Cannot create a temporary folder for the output: " + systemReason(errno) + ".");
-      return kFailed;
-    }
-    tempDir = pattern;
-    dialogs.saveTarget = tempDir + "/output";
-  }
+  dialogs.saveTarget = inv.output.value_or(std::string(kStandardOutput));
 
   // The command-line tool leaves no "dirinfo" behind and keeps its working directory.
   App app(dialogs, Environment{false, false});
+  bool committed = false;
+  app.openOutput = [&committed](const std::string& path) -> std::unique_ptr<Output> {
+    if (path == kStandardOutput)
+      return std::make_unique<CountedOutput>(standardOutput(), committed);
+    return std::make_unique<CountedOutput>(std::make_unique<AtomicFile>(path), committed);
+  };
   // The start folder only matters for "dirinfo", which this tool never writes: a current
   // directory that has been removed must not end the run.
   std::error_code ec;
@@ -214,21 +204,8 @@ int runMenuCommands(const Invocation& inv, std::initializer_list<Command> comman
   for (Command c : commands) {
     if (!runCommand(app, c)) break;
   }
-
-  int status = kNothingFound;
-  struct stat st {};
-  const bool written = dialogs.saveAsked && ::stat(dialogs.saveTarget.c_str(), &st) == 0;
-  if (dialogs.failed) {
-    status = kFailed;
-  } else if (written) {
-    status = kProduced;
-    if (!inv.output && !copyToStdout(dialogs.saveTarget)) {
-      printLine("Cannot write the output to standard output.");
-      status = kFailed;
-    }
-  }
-  if (!tempDir.empty()) std::filesystem::remove_all(tempDir, ec);
-  return status;
+  if (dialogs.failed) return kFailed;
+  return committed ? kProduced : kNothingFound;
 }
 
 const std::vector<CliCommand>& commands() {

@@ -13,19 +13,21 @@ namespace kestrova::cli {
 // Exit statuses of kestrova-cli.
 enum Exit : int { kProduced = 0, kNothingFound = 1, kUsage = 2, kFailed = 3 };
 
+// Standard output, as the save dialog's answer names it.
+inline constexpr std::string_view kStandardOutput = "-";
+
 // Answers the commands' questions from the command line: the open dialog gets INPUT, the save
-// dialog the output target; every message and error goes to standard error as one line.
+// dialog the output target (kStandardOutput without -o); every message and error goes to standard
+// error as one line.
 class CliDialogs : public Dialogs {
  public:
   std::string input;
   std::string saveTarget;
-  bool saveAsked = false;
   int messages = 0;
   bool failed = false;
 
   std::optional<std::string> chooseOpenFile(const std::string&) override { return input; }
   std::optional<std::string> chooseSaveFile(const std::string&, const std::string&) override {
-    saveAsked = true;
     return saveTarget;
   }
   void message(const std::string& text) override;
@@ -49,9 +51,10 @@ struct CliCommand {
   std::size_t positionals = 1;  // INPUT and the further arguments
 };
 
-// Runs menu commands in order against a fresh working state, as the window would after start-up,
-// and delivers the file the last save step wrote. `prepare`, when given, sets what the person
-// would have chosen in a window (a cycle, a size) before the commands run.
+// Runs menu commands in order against a fresh working state, as the window would after start-up;
+// their saves write to standard output or to -o. Exit 0 when a save was committed. `prepare`, when
+// given, sets what the person would have chosen in a window (a cycle, a size) before the commands
+// run.
 int runMenuCommands(const Invocation& inv, std::initializer_list<Command> commands,
                     const std::function<void(App&)>& prepare = {});
 

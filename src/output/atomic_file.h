@@ -3,6 +3,8 @@
 #include <string>
 #include <string_view>
 
+#include "output/output.h"
+
 namespace kestrova {
 
 // Writes a file so that it is either complete or untouched: the bytes go to a temporary file in
@@ -15,18 +17,18 @@ namespace kestrova {
 // - a named pipe, a device or another file that is not a plain one is written into directly, as
 //   a shell's redirection would: nothing is created, renamed or removed beside it;
 // - a folder is an error, and nothing is written.
-class AtomicFile {
+class AtomicFile : public Output {
  public:
   // Throws FileError when the target is a folder, cannot be opened for writing (a pipe, a
   // device) or its temporary file cannot be created (a missing or read-only folder).
   explicit AtomicFile(std::string target);
-  ~AtomicFile();
+  ~AtomicFile() override;
   AtomicFile(const AtomicFile&) = delete;
   AtomicFile& operator=(const AtomicFile&) = delete;
 
-  void write(std::string_view bytes);
+  void write(std::string_view bytes) override;
   // Flushes, syncs and renames over the target; throws FileError on failure.
-  void commit();
+  void commit() override;
 
   const std::string& target() const { return m_target; }
 

@@ -118,13 +118,12 @@ void LineScanner::finish(const FoundFn& found) {
   if (m_carrying) endCarriedLine(false, found);
 }
 
-std::int64_t scanLinesContaining(const std::string& path,
-                                 std::initializer_list<std::string_view> needles,
+std::int64_t scanLinesContaining(const std::string& path, std::vector<std::string> needles,
                                  const FoundFn& found, ProgressFn progress) {
   std::uint64_t size = 0;
   const int fd = openForReading(path, size);
   FdCloser closer(fd);
-  LineScanner scanner(std::vector<std::string>(needles.begin(), needles.end()));
+  LineScanner scanner(std::move(needles));
   ReadAhead chunks(fd, path, size, true);
   for (std::string_view chunk = chunks.next(); !chunk.empty(); chunk = chunks.next()) {
     scanner.feed(chunk, found);

@@ -97,9 +97,14 @@ class LineScanner {
 // One pass from the start to the end of the file: calls `found` once for every line that holds at
 // least one of `needles`, in file order. Returns the number of lines of the file, the same as
 // countLines. Throws FileError when the file cannot be opened or read.
-std::int64_t scanLinesContaining(const std::string& path,
-                                 std::initializer_list<std::string_view> needles,
+std::int64_t scanLinesContaining(const std::string& path, std::vector<std::string> needles,
                                  const FoundFn& found, ProgressFn progress = {});
+inline std::int64_t scanLinesContaining(const std::string& path,
+                                        std::initializer_list<std::string_view> needles,
+                                        const FoundFn& found, ProgressFn progress = {}) {
+  return scanLinesContaining(path, std::vector<std::string>(needles.begin(), needles.end()), found,
+                             std::move(progress));
+}
 
 // Number of lines of a file, as LineReader would return them.
 std::int64_t countLines(const std::string& path, ProgressFn progress = {});

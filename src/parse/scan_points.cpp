@@ -1,7 +1,7 @@
 #include "parse/scan_points.h"
 
-#include "parse/gaussian_lines.h"
 #include "parse/forward_scan.h"
+#include "parse/gaussian_lines.h"
 #include "parse/numbers.h"
 #include "parse/split_fields.h"
 #include "parse/text.h"
@@ -18,86 +18,88 @@ constexpr int kScanPointField = 13;
 
 }  // namespace
 
-// One pass that is handed only the lines holding "Normal termination", "SCF Done:" or
-// "Step number", with their line numbers; the line count at its end settles whether the log ends on
-// a step line.
-ScanPointsSummary readScanPoints(const std::string& path,
-                                 const std::function<void(const ScanPoint&)>& closed,
-                                 ProgressFn progress) {
-  ScanPointsSummary scan;
-  FieldSplit split;
+ScanPointsPass::ScanPointsPass(std::string path, ScanPointFn closed)
+    : m_path(std::move(path)), m_closed(std::move(closed)) {}
 
-  // The last "SCF Done:" line so far that carries an energy, and that energy's text.
-  std::int64_t scfLine = 0;
-  std::string scfEnergy;
-  // The last step line so far, with the SCF before it: what closes a point. Its line is 0 when
-  // that step line was malformed, and before the first step line.
-  ScanPoint last;
-  std::int64_t expectedPoint = 1;
-  bool terminated = false;
-  // The scan is over (terminated, or stopped by a bad point number): the rest of the log only
-  // has its step lines counted.
-  bool over = false;
+std::vector<std::string> ScanPointsPass::texts() {
+  return {"Normal termination", "SCF Done:", "Step number"};
+}
 
-  const auto takeLine = [&](const FoundLine& found) {
-    const std::string_view line = found.text;
-    if (over) {
-      if (isStepLine(line)) ++scan.stepLineCount;
+// Handed only the lines holding "Normal termination", "SCF Done:" or "Step number", with their
+// line numbers; the line count at the end settles whether the log ends on a step line.
+void ScanPointsPass::take(const FoundLine& found) {
+  const std::string_view line = found.text;
+  if (m_over) {
+    if (isStepLine(line)) ++m_summary.stepLineCount;
+    return;
+  }
+  if (isNormalTerminationLine(line)) {
+    m_terminated = true;
+    m_over = true;
+  } else if (isScfDoneLine(line)) {
+    SplitFields(line, m_split);
+    // An "SCF Done:" line cut short carries no energy; the one before it stays the last.
+    if (const auto energy = scfEnergyText(m_split)) {
+      m_scfLine = found.number;
+      m_scfEnergy.assign(*energy);
+    }
+  } else if (isStepLine(line)) {
+    ++m_summary.stepLineCount;
+    const std::int64_t n = found.number;
+    SplitFields(line, m_split);
+    if (m_split.FieldCount != kScanStepFields) {
+      m_summary.malformedStepLines.push_back(n);
+      m_last.lastStepLine = 0;
       return;
     }
-    if (isNormalTerminationLine(line)) {
-      terminated = true;
-      over = true;
-    } else if (isScfDoneLine(line)) {
-      SplitFields(line, split);
-      // An "SCF Done:" line cut short carries no energy; the one before it stays the last.
-      if (const auto energy = scfEnergyText(split)) {
-        scfLine = found.number;
-        scfEnergy.assign(*energy);
-      }
-    } else if (isStepLine(line)) {
-      ++scan.stepLineCount;
-      const std::int64_t n = found.number;
-      SplitFields(line, split);
-      if (split.FieldCount != kScanStepFields) {
-        scan.malformedStepLines.push_back(n);
-        last.lastStepLine = 0;
-        return;
-      }
-      std::int32_t point = 0;
-      try {
-        point = toInt32(split.field(kScanPointField), path, n);
-      } catch (const ConversionError& e) {
-        scan.stoppedBy = e;
-        over = true;
-        return;
-      }
-      // A new point has begun: the step line before this one closed the previous point. The
-      // expected number goes up by one at each change, whatever number the line gives.
-      if (point != expectedPoint) {
-        closed(last.lastStepLine > 0 ? last : ScanPoint{});
-        ++expectedPoint;
-      }
-      last.lastStepLine = n;
-      last.scfLine = scfLine;
-      last.energyText.assign(scfEnergy);
+    std::int32_t point = 0;
+    try {
+      point = toInt32(m_split.field(kScanPointField), m_path, n);
+    } catch (const ConversionError& e) {
+      m_summary.stoppedBy = e;
+      m_over = true;
+      return;
     }
-  };
-  scan.lineCount = scanLinesContaining(path, {"Normal termination", "SCF Done:", "Step number"},
-                                       takeLine, std::move(progress));
-  if (scan.stoppedBy) return scan;
+    // A new point has begun: the step line before this one closed the previous point. The
+    // expected number goes up by one at each change, whatever number the line gives.
+    if (point != m_expectedPoint) {
+      m_closed(m_last.lastStepLine > 0 ? m_last : ScanPoint{});
+      ++m_expectedPoint;
+    }
+    m_last.lastStepLine = n;
+    m_last.scfLine = m_scfLine;
+    m_last.energyText.assign(m_scfEnergy);
+  }
+}
 
+void ScanPointsPass::finish(std::int64_t lineCount) {
+  m_summary.lineCount = lineCount;
+  if (m_summary.stoppedBy) return;
   // The end of the scan closes its last point, unless the log's last line is that point's step
   // line: the job is still optimising it.
-  const bool endsOnStepLine = !terminated && last.lastStepLine == scan.lineCount;
-  if (last.lastStepLine > 0 && !endsOnStepLine) closed(last);
-  return scan;
+  const bool endsOnStepLine = !m_terminated && m_last.lastStepLine == lineCount;
+  if (m_last.lastStepLine > 0 && !endsOnStepLine) m_closed(m_last);
+}
+
+ScanPointsSummary readScanPoints(const std::string& path, const ScanPointFn& closed,
+                                 ProgressFn progress) {
+  ScanPointsPass pass(path, closed);
+  const std::int64_t lines = scanLinesContaining(
+      path, ScanPointsPass::texts(), [&pass](const FoundLine& found) { pass.take(found); },
+      std::move(progress));
+  pass.finish(lines);
+  return pass.summary();
+}
+
+double scanPointHartree(const ScanPoint& point, const std::string& path) {
+  if (point.lastStepLine <= 0 || point.scfLine <= 0) return 0.0;
+  return toDouble(point.energyText, path, point.scfLine);
 }
 
 ScanPointsScan findScanPoints(const std::string& path, ProgressFn progress) {
   ScanPointsScan scan;
-  ScanPointsSummary summary =
-      readScanPoints(path, [&](const ScanPoint& p) { scan.points.push_back(p); }, std::move(progress));
+  ScanPointsSummary summary = readScanPoints(
+      path, [&](const ScanPoint& p) { scan.points.push_back(p); }, std::move(progress));
   scan.lineCount = summary.lineCount;
   scan.stepLineCount = summary.stepLineCount;
   scan.malformedStepLines = std::move(summary.malformedStepLines);

@@ -7,7 +7,9 @@
 #include <vector>
 
 #include "parse/errors.h"
+#include "parse/forward_scan.h"
 #include "parse/line_reader.h"
+#include "parse/split_fields.h"
 
 namespace kestrova {
 
@@ -48,11 +50,47 @@ struct ScanPointsSummary {
   std::optional<ConversionError> stoppedBy;
 };
 
-// The pass of findScanPoints, handing each point to `point` as soon as it is closed, in order: a
-// caller that writes them out holds none of them.
-ScanPointsSummary readScanPoints(const std::string& path,
-                                 const std::function<void(const ScanPoint&)>& closed,
+using ScanPointFn = std::function<void(const ScanPoint&)>;
+
+// The pass itself, fed the lines a LineScanner finds for its texts; it hands each point to
+// `closed` as soon as it is closed, in order. It keeps its state between feeds: a log read in
+// several pieces gives the points of one read. Only the end settles whether the log ends on a
+// step line.
+class ScanPointsPass {
+ public:
+  ScanPointsPass(std::string path, ScanPointFn closed);
+  static std::vector<std::string> texts();
+  void take(const FoundLine& found);
+  void finish(std::int64_t lineCount);
+  const ScanPointsSummary& summary() const { return m_summary; }
+
+ private:
+  std::string m_path;
+  ScanPointFn m_closed;
+  ScanPointsSummary m_summary;
+  FieldSplit m_split;
+  // The last "SCF Done:" line so far that carries an energy, and that energy's text.
+  std::int64_t m_scfLine = 0;
+  std::string m_scfEnergy;
+  // The last step line so far, with the SCF before it: what closes a point. Its line is 0 when
+  // that step line was malformed, and before the first step line.
+  ScanPoint m_last;
+  std::int64_t m_expectedPoint = 1;
+  bool m_terminated = false;
+  // The scan is over (terminated, or stopped by a bad point number): the rest of the log only has
+  // its step lines counted.
+  bool m_over = false;
+};
+
+// The pass over the whole file, handing each point to `closed` as soon as it is closed: a caller
+// that writes them out holds none of them.
+ScanPointsSummary readScanPoints(const std::string& path, const ScanPointFn& closed,
                                  ProgressFn progress = {});
+
+// A point's energy in hartree: that of its "SCF Done:" line, or 0 when it has none (no step line
+// or no SCF before it). Throws ConversionError naming the "SCF Done:" line when its text is not a
+// number.
+double scanPointHartree(const ScanPoint& point, const std::string& path);
 
 // One pass over the log. Only the lines before the first "Normal termination" line belong to the
 // scan: a job that follows in the same log (a frequency run prints its own "Step number ... on

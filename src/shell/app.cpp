@@ -10,6 +10,17 @@
 
 namespace kestrova {
 
+App::App(Dialogs& dialogs, Environment environment)
+    : dialogs(dialogs),
+      environment(environment),
+      openOutput([](const std::string& path) { return std::make_unique<AtomicFile>(path); }) {}
+
+void saveBytes(App& app, const std::string& target, std::string_view bytes) {
+  const std::unique_ptr<Output> out = app.openOutput(target);
+  out->write(bytes);
+  out->commit();
+}
+
 ProgressFn App::progressFor(int pass, int passes) {
   return [this, pass, passes](std::uint64_t done, std::uint64_t total) {
     if (total == 0 || passes <= 0) return;

@@ -1,6 +1,10 @@
 #pragma once
 
+#include <functional>
+#include <memory>
 #include <string>
+
+#include "output/output.h"
 
 #include "parse/line_reader.h"
 #include "plot/plot_window_state.h"
@@ -22,8 +26,7 @@ struct Environment {
 // The working state, the two grids of the main window and the seams to the person and the world.
 class App {
  public:
-  explicit App(Dialogs& dialogs, Environment environment = {})
-      : dialogs(dialogs), environment(environment) {}
+  explicit App(Dialogs& dialogs, Environment environment = {});
 
   WorkingState state;
   StringGrid StringGrid1{5, 5};  // coordinate and energy tables
@@ -37,6 +40,10 @@ class App {
 
   Dialogs& dialogs;
   Environment environment;
+
+  // Opens what a save dialog's answer names for writing: in the window the file, replaced whole
+  // or not at all (AtomicFile); the command-line tool puts its own output here.
+  std::function<std::unique_ptr<Output>(const std::string& path)> openOutput;
 
   // Progress of pass `pass` (from 0) of `passes` over one file, reported to the dialogs.
   ProgressFn progressFor(int pass, int passes);
@@ -63,6 +70,9 @@ void ClearStringGrid1Click(App& app);
 
 // Shows StringGrid2 when hidden, hides it when shown.
 void ShowZmatrix1Click(App& app);
+
+// Writes the whole of `bytes` where a save dialog's answer `target` says.
+void saveBytes(App& app, const std::string& target, std::string_view bytes);
 
 // Runs a command to its end: an error it raises ends it with one error box, and what it had
 // changed stays changed. Returns false when it ended with an error.

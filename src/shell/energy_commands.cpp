@@ -214,7 +214,7 @@ void SaveChosenCycleAs(App& app) {
   const auto file = chosenCycleFile(app);
   if (!file) return;
   const auto target = app.dialogs.chooseSaveFile({}, chosenCycleFileName(app));
-  if (target) writeFileAtomically(*target, *file);
+  if (target) saveBytes(app, *target, *file);
 }
 
 }  // namespace kestrova

@@ -33,7 +33,7 @@ void SaveABCwithLabels1Click(App& app) {
     // The bad text is in the grid, not in a file: the box also names the file left as it was.
     throw Error(std::string(e.what()) + " Nothing was written to " + *target + ".");
   }
-  writeFileAtomically(*target, out);
+  saveBytes(app, *target, out);
 }
 
 void SavePotentialEnergySurfaceDuringtheOptimization1Click(App& app) {
@@ -49,14 +49,14 @@ void SavePotentialEnergySurfaceDuringtheOptimization1Click(App& app) {
 
   const std::int64_t rows = std::min<std::int64_t>(s.EnergyCount, g.rowCount() - 1);
   // Written a line at a time: a table of many cycles is not held a second time as one text.
-  AtomicFile file(*target);
+  const std::unique_ptr<Output> file = app.openOutput(*target);
   std::string line;
   for (int r = 1; r <= rows; ++r) {
     line.clear();
     appendEnergyLine(line, g.cell(0, r), g.cell(1, r), g.cell(2, r), g.cell(3, r));
-    file.write(line);
+    file->write(line);
   }
-  file.commit();
+  file->commit();
 }
 
 }  // namespace kestrova

@@ -23,11 +23,9 @@ void EnergiesFromSCANClick(App& app) {
 
   s.EnergiesLoaded = false;
   const auto points = static_cast<int>(scan.points.size());
-  for (int m = 1; m <= points; ++m) {
-    const ScanPoint& p = scan.points[static_cast<std::size_t>(m - 1)];
-    if (p.lastStepLine > 0 && p.scfLine > 0)
-      s.CycleEnergies[static_cast<std::size_t>(m)] = toDouble(p.energyText, s.FileName, p.scfLine);
-  }
+  for (int m = 1; m <= points; ++m)
+    s.CycleEnergies[static_cast<std::size_t>(m)] =
+        scanPointHartree(scan.points[static_cast<std::size_t>(m - 1)], s.FileName);
 
   StringGrid& g = app.StringGrid1;
   ClearStringGrid1Click(app);

@@ -73,9 +73,9 @@ void SaveZmatrixInput(App& app, std::string_view suffix) {
   s.FileName = *target;
   RememberFolderOfFileName(app);
   const StringGrid& g = app.StringGrid2;
-  writeFileAtomically(s.FileName, zmatrixInputText(g.rowCount() - 1, [&g](int column, int row) {
-                        return std::string_view(g.cell(column, row));
-                      }));
+  saveBytes(app, s.FileName, zmatrixInputText(g.rowCount() - 1, [&g](int column, int row) {
+              return std::string_view(g.cell(column, row));
+            }));
   app.ZmatrixVisible = true;
 }
 

@@ -69,8 +69,7 @@ void SaveEnergyPlotImage(App& app) {
   buffer.open(QIODevice::WriteOnly);
   if (image.isNull() || !image.save(&buffer, "PNG"))
     throw Error("Cannot draw the energy plot as a PNG picture for " + *target + ".");
-  writeFileAtomically(*target,
-                      std::string_view(png.constData(), static_cast<std::size_t>(png.size())));
+  saveBytes(app, *target, std::string_view(png.constData(), static_cast<std::size_t>(png.size())));
 }
 
 }  // namespace kestrova

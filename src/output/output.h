@@ -1,0 +1,24 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+
+namespace kestrova {
+
+// Where a save writes its bytes: a file chosen in a save dialog, or what the command-line tool was
+// told to write to.
+class Output {
+ public:
+  virtual ~Output() = default;
+  virtual void write(std::string_view bytes) = 0;
+  // The bytes are complete. Throws FileError when they cannot be delivered.
+  virtual void commit() = 0;
+};
+
+// Standard output, written through a buffer as the bytes come; commit() flushes it. What was
+// written before a failure stays written (a stream cannot be taken back): the caller's exit
+// status says that the output is incomplete.
+std::unique_ptr<Output> standardOutput();
+
+}  // namespace kestrova
