@@ -82,24 +82,4 @@ PlotPicture layOutPlot(PlotScale& s, const std::vector<double>& energies, std::i
   return p;
 }
 
-int fittedWindowHeight(int monitorHeight) {
-  return static_cast<int>(*roundHalfEven(0.97 * monitorHeight));
-}
-
-WindowRectangle fitPlotWindow(const WindowRectangle& plot, const WindowRectangle& main,
-                              const WindowRectangle& monitor, int minimumWidth) {
-  WindowRectangle r = plot;
-  r.height = fittedWindowHeight(monitor.height);
-  r.left = main.left + main.width;
-  const int monitorRight = monitor.left + monitor.width;
-  const int width = monitorRight - r.left;
-  if (width >= minimumWidth) {
-    r.width = width;
-  } else {
-    r.width = std::max(r.width, minimumWidth);
-    r.left = std::max(monitor.left, std::min(r.left, monitorRight - r.width));
-  }
-  return r;
-}
-
 }  // namespace kestrova

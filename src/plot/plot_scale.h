@@ -62,19 +62,4 @@ inline constexpr int kMarkerHalfSize = 3;  // pixels
 PlotPicture layOutPlot(PlotScale& scale, const std::vector<double>& energies,
                        std::int64_t energyCount, int chosenCycle, int width, int height);
 
-// The plot window's first place and size beside the main window: as high as 97 % of the monitor,
-// from the main window's right edge to the monitor's. Where that leaves less than the window's
-// smallest width (the main window reaches near the monitor's right edge), the window keeps its
-// width, at least that smallest one, and moves left as far as needed to stay on the monitor, so
-// that every control of its strip can be reached.
-struct WindowRectangle {
-  int left = 0, top = 0, width = 0, height = 0;
-  friend bool operator==(const WindowRectangle&, const WindowRectangle&) = default;
-};
-WindowRectangle fitPlotWindow(const WindowRectangle& plot, const WindowRectangle& main,
-                              const WindowRectangle& monitor, int minimumWidth);
-
-// 97 % of a monitor height, rounded half to even: the fitted height of either window.
-int fittedWindowHeight(int monitorHeight);
-
 }  // namespace kestrova

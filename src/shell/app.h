@@ -7,7 +7,7 @@
 #include "output/output.h"
 
 #include "parse/line_reader.h"
-#include "plot/plot_window_state.h"
+#include "shell/plot_window_state.h"
 #include "shell/dialogs.h"
 #include "shell/string_grid.h"
 #include "shell/window_geometry.h"

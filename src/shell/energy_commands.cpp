@@ -11,6 +11,7 @@
 #include "shell/chosen_cycle.h"
 #include "shell/commands.h"
 #include "shell/orientation_rows.h"
+#include "shell/window_placement.h"
 
 namespace kestrova {
 

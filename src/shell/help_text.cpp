@@ -42,11 +42,4 @@ const std::vector<std::string>& helpLines() {
   return lines;
 }
 
-WindowRect centredOver(const WindowRect& main, const WindowRect& help) {
-  WindowRect r = help;
-  r.top = main.top + main.height / 2 - help.height / 2;
-  r.left = main.left + main.width / 2 - help.width / 2;
-  return r;
-}
-
 }  // namespace kestrova

@@ -1,13 +1,12 @@
 #include "parse/line_reader.h"
 
-#include "parse/forward_scan.h"
-
 #include <gtest/gtest.h>
 
 #include <fstream>
 #include <vector>
 
 #include "parse/errors.h"
+#include "parse/forward_scan.h"
 #include "support/test_files.h"
 
 namespace kestrova {

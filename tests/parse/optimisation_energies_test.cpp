@@ -1,8 +1,8 @@
-#include "parse/forward_scan.h"
 #include "parse/optimisation_energies.h"
 
 #include <gtest/gtest.h>
 
+#include "parse/forward_scan.h"
 #include "support/test_files.h"
 
 namespace kestrova {

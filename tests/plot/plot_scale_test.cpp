@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "shell/commands.h"
+#include "shell/window_placement.h"
 #include "support/scripted_dialogs.h"
 
 namespace kestrova {
@@ -80,21 +81,21 @@ TEST(PlotScale, FarOffValuesStayFiniteIntegers) {
 }
 
 TEST(PlotWindowPlace, BesideTheMainWindowUnlessThatLeavesTooLittleRoom) {
-  const WindowRectangle design{0, 0, 950, 715};
-  const WindowRectangle monitor{0, 0, 1920, 1080};
+  const WindowRect design{0, 0, 950, 715};
+  const WindowRect monitor{0, 0, 1920, 1080};
   EXPECT_EQ(fitPlotWindow(design, {0, 0, 719, 664}, monitor, 610),
-            (WindowRectangle{719, 0, 1201, 1048}));
+            (WindowRect{719, 0, 1201, 1048}));
   // Exactly the smallest width still stands beside the main window.
   EXPECT_EQ(fitPlotWindow(design, {0, 0, 1310, 664}, monitor, 610),
-            (WindowRectangle{1310, 0, 610, 1048}));
+            (WindowRect{1310, 0, 610, 1048}));
   // Less room: the window keeps its width and moves left to stay on the monitor.
   EXPECT_EQ(fitPlotWindow(design, {100, 0, 1700, 664}, monitor, 610),
-            (WindowRectangle{970, 0, 950, 1048}));
+            (WindowRect{970, 0, 950, 1048}));
   EXPECT_EQ(fitPlotWindow({0, 0, 300, 715}, {0, 0, 1700, 664}, monitor, 610),
-            (WindowRectangle{1310, 0, 610, 1048}));
+            (WindowRect{1310, 0, 610, 1048}));
   // A monitor narrower than the window: its left edge stays on the monitor.
   EXPECT_EQ(fitPlotWindow(design, {1000, 0, 719, 664}, {1000, 0, 800, 600}, 610),
-            (WindowRectangle{1000, 0, 950, 582}));
+            (WindowRect{1000, 0, 950, 582}));
 }
 
 TEST(PlotLauncher, RefusesWithoutEnergiesAndKeepsTheSelectorInRange) {

@@ -12,6 +12,7 @@
 #include "plot/qt/plot_window.h"
 #include "shell/commands.h"
 #include "shell/qt/main_window.h"
+#include "shell/window_placement.h"
 #include "support/scripted_dialogs.h"
 #include "support/test_files.h"
 
@@ -123,7 +124,7 @@ TEST_F(PlotWindowTest, FirstOpeningStandsBesideTheMainWindowLaterOnesKeepThePlac
   EXPECT_TRUE(app.state.PlotHeightFitted);
   const QRect main = window->frameGeometry();
   const QRect monitor = window->screen()->geometry();
-  const WindowRectangle fitted =
+  const WindowRect fitted =
       fitPlotWindow({0, 0, 950, 715}, {main.left(), main.top(), main.width(), main.height()},
                     {monitor.left(), monitor.top(), monitor.width(), monitor.height()},
                     plot->minimumSizeHint().width());

@@ -1,4 +1,3 @@
-#include "parse/forward_scan.h"
 #include "support/readers.h"
 
 #include <gtest/gtest.h>
@@ -6,6 +5,7 @@
 #include <algorithm>
 #include <filesystem>
 
+#include "parse/forward_scan.h"
 #include "parse/gaussian_lines.h"
 #include "parse/text.h"
 #include "shell/commands.h"

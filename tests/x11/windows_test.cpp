@@ -23,12 +23,12 @@
 #include <chrono>
 #include <thread>
 
-#include "plot/plot_scale.h"
 #include "plot/qt/plot_window.h"
 #include "shell/qt/help_window.h"
 #include "shell/qt/main_window.h"
 #include "shell/qt/qt_dialogs.h"
 #include "shell/qt/window_frame.h"
+#include "shell/window_placement.h"
 #include "support/test_files.h"
 
 QT_BEGIN_NAMESPACE

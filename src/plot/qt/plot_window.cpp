@@ -14,6 +14,7 @@
 #include "shell/qt/fonts.h"
 #include "shell/qt/grid_model.h"
 #include "shell/qt/window_frame.h"
+#include "shell/window_placement.h"
 
 namespace kestrova {
 
@@ -127,11 +128,11 @@ void PlotWindow::open(const QRect& mainFrame, const QRect& monitor, const QMargi
     // drawn it.
     const QMargins margins = frameKnown(this) ? frameMarginsOf(this) : frame;
     const auto rectangle = [](const QRect& r) {
-      return WindowRectangle{r.left(), r.top(), r.width(), r.height()};
+      return WindowRect{r.left(), r.top(), r.width(), r.height()};
     };
     const QRect outer(frameGeometry().topLeft(), size().grownBy(margins));
     const int minimumWidth = minimumSizeHint().width() + margins.left() + margins.right();
-    const WindowRectangle fitted =
+    const WindowRect fitted =
         fitPlotWindow(rectangle(outer), rectangle(mainFrame), rectangle(monitor), minimumWidth);
     placeOuter(this, QRect(fitted.left, fitted.top, fitted.width, fitted.height), margins);
     m_app.state.PlotHeightFitted = true;

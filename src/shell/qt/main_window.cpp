@@ -11,11 +11,11 @@
 
 #include "plot/qt/plot_window.h"
 #include "shell/commands.h"
-#include "shell/help_text.h"
 #include "shell/qt/fonts.h"
 #include "shell/qt/grid_model.h"
 #include "shell/qt/help_window.h"
 #include "shell/qt/window_frame.h"
+#include "shell/window_placement.h"
 
 namespace kestrova {
 
