@@ -5,6 +5,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include <sys/resource.h>
+
 #include <QApplication>
 #include <QTableView>
 
@@ -28,6 +30,7 @@ class NoDialogs : public Dialogs {
 
 void fill(StringGrid& g, int rows, bool energies) {
   g.setRowCount(rows + 1);
+  g.reserveRows(rows + 1);  // as the commands that fill a table do
   for (int r = 1; r <= rows; ++r) {
     const std::string n = std::to_string(r);
     if (energies) {
@@ -60,6 +63,20 @@ void BM_ShowAndScrollGrid(benchmark::State& state) {
   }
   state.SetLabel(state.range(1) != 0 ? "energy table" : "coordinate table");
 }
+// Filling the energy table of a long optimisation (136,000 cycles, as a 1 GB log has), the
+// grid's share of a pick-up; the peak resident memory of the process is in the label.
+void BM_FillEnergyTable(benchmark::State& state) {
+  for (auto _ : state) {
+    StringGrid g(5, 5);
+    fill(g, static_cast<int>(state.range(0)), true);
+    benchmark::DoNotOptimize(g.cell(1, 1).data());
+  }
+  struct rusage usage {};
+  ::getrusage(RUSAGE_SELF, &usage);
+  state.SetLabel("peak RSS " + std::to_string(usage.ru_maxrss / 1024) + " MB");
+}
+BENCHMARK(BM_FillEnergyTable)->Arg(136000)->Unit(benchmark::kMillisecond);
+
 BENCHMARK(BM_ShowAndScrollGrid)
     ->Args({1000, 0})
     ->Args({100000, 0})

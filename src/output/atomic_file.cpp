@@ -73,10 +73,14 @@ AtomicFile::AtomicFile(std::string target) : m_target(std::move(target)) {
     return;
   }
   m_replaced = resolved.path;
-  std::string folder = folderOf(m_replaced);
-  if (folder.empty()) folder = ".";
+  // ".NAME.XXXXXX" in the target's folder (the current one for a bare name).
   const std::string base = m_replaced.substr(m_replaced.rfind('/') + 1);
-  std::string pattern = (folder == "/" ? std::string("/") : folder + "/") + "." + base + ".XXXXXX";
+  std::string pattern = folderOf(m_replaced);
+  if (pattern.empty()) pattern.push_back('.');
+  if (pattern != "/") pattern += '/';
+  pattern += '.';
+  pattern += base;
+  pattern += ".XXXXXX";
   std::vector<char> name(pattern.begin(), pattern.end());
   name.push_back('\0');
   m_fd = ::mkstemp(name.data());

@@ -70,8 +70,8 @@ std::optional<double> parseDouble(std::string_view text) {
   std::string body(t.substr(numberStart));
   const auto dot = body.find('.');
   if (dot != std::string::npos && (dot + 1 == body.size() || !isDigit(body[dot + 1])))
-    body.insert(dot + 1, "0");
-  if (dot == 0) body.insert(0, "0");
+    body.insert(body.begin() + static_cast<std::ptrdiff_t>(dot) + 1, '0');
+  if (dot == 0) body.insert(body.begin(), '0');
   double v = 0;
   const auto res = std::from_chars(body.data(), body.data() + body.size(), v);
   if (res.ec != std::errc() || res.ptr != body.data() + body.size() || !std::isfinite(v))
@@ -162,7 +162,7 @@ std::string formatFixedDecimal(double value, int decimals) {
         while (k >= 0 && scaled[static_cast<std::size_t>(k)] == '9')
           scaled[static_cast<std::size_t>(k--)] = '0';
         if (k < 0)
-          scaled.insert(0, "1");
+          scaled.insert(scaled.begin(), '1');
         else
           ++scaled[static_cast<std::size_t>(k)];
       }

@@ -7,7 +7,7 @@
 namespace kestrova {
 
 // Gives AtomLabels, AtomicNumbers, AtomX, AtomY and AtomZ room for AtomCount atoms from index 1.
-// Entries that existed keep their values. The room is taken as atoms are stored (storeAtomSlot),
+// Entries that existed keep their values. The room is taken as atoms are stored (ensureAtomSlot),
 // not up front: a command that counts a file's lines as atoms and then stops at the first line
 // must not reserve memory for every line of a multi-gigabyte file.
 void sizeAtomArrays(WorkingState& s);
