@@ -1,15 +1,15 @@
 #include "cli/cli.h"
 
-#include <dlfcn.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
+#include <optional>
 
-#include "cli/plot_module.h"
 #include "output/atomic_file.h"
 #include "output/output.h"
 #include "parse/errors.h"
@@ -116,26 +116,30 @@ void openPlot(App& app) {
   (void)PlotthePotentialEnergySurface1Click(app);
 }
 
-// The plot module's saving function, loaded on first use from the folder of this program.
-SavePlotFn loadPlotModule() {
-  static SavePlotFn save = nullptr;
-  if (save != nullptr) return save;
+// The program that paints, beside this one: only `plot` needs Qt, and this program starts without
+// loading it for every other command.
+constexpr const char* kPlotProgram = "kestrova-cli-plot";
+
+// Runs `plot` in the program that paints, in place of this one (same streams, same exit status).
+// Returns only when that program cannot be run.
+int runPlotProgram(const Invocation& inv) {
   std::error_code ec;
   const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", ec);
-  const std::string path = (self.parent_path() / kPlotModuleFile).string();
-  if (ec)
-    throw Error("Cannot find the plot module " + std::string(kPlotModuleFile) +
-                ": the folder of this program is unknown (" + ec.message() + ").");
-  void* module = ::dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
-  if (module == nullptr)
-    throw Error(std::string("Cannot load the plot module: ") + ::dlerror() + ".");
-  save = reinterpret_cast<SavePlotFn>(::dlsym(module, kPlotModuleFunction));
-  if (save == nullptr) throw Error("The plot module " + path + " offers no plot.");
-  return save;
-}
-
-void savePlotImage(App& app) {
-  loadPlotModule()(app);
+  const std::string program = (self.parent_path() / kPlotProgram).string();
+  if (ec) {
+    printLine("Cannot find the plot program " + std::string(kPlotProgram) +
+              ": the folder of this program is unknown (" + ec.message() + ").");
+    return kFailed;
+  }
+  std::vector<std::string> args = {program, "plot", inv.input};
+  if (inv.output) args.insert(args.end(), {"-o", *inv.output});
+  for (const auto& [name, value] : inv.options) args.insert(args.end(), {"--" + name, value});
+  std::vector<char*> argv;
+  for (std::string& a : args) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  ::execv(program.c_str(), argv.data());
+  printLine("Cannot run the plot program " + program + ": " + systemReason(errno) + ".");
+  return kFailed;
 }
 
 // Pixels on each side of a plot picture; a larger picture would only take memory.
@@ -162,8 +166,8 @@ int plot(const Invocation& inv) {
   if (!inv.output && ::isatty(STDOUT_FILENO) == 1)
     return usageError(
         "plot writes a PNG picture: give -o FILE, or send standard output to a file or a pipe");
-  return runMenuCommands(inv,
-                         {ReadGaussianOptLogforPotentialSurface1Click, openPlot, savePlotImage},
+  if (inv.painter == nullptr) return runPlotProgram(inv);
+  return runMenuCommands(inv, {ReadGaussianOptLogforPotentialSurface1Click, openPlot, inv.painter},
                          [width, height](App& app) {
                            app.Form3.SurfaceWidth = width;
                            app.Form3.SurfaceHeight = height;
@@ -207,6 +211,38 @@ int runMenuCommands(const Invocation& inv, std::initializer_list<Command> comman
   if (dialogs.failed) return kFailed;
   return committed ? kProduced : kNothingFound;
 }
+
+namespace {
+
+void usage(std::FILE* to) {
+  std::fprintf(to,
+               "usage: kestrova-cli COMMAND INPUT [ARGS] [-o OUTPUT]\n"
+               "\n"
+               "Writes the file the window would save after the command, to standard output or\n"
+               "to OUTPUT. Messages and errors go to standard error, one line each.\n"
+               "Exit status: 0 output written, 1 nothing to extract, 2 usage error,\n"
+               "3 a file or number that could not be read or written.\n"
+               "\n"
+               "commands:\n");
+  for (const auto& c : commands())
+    std::fprintf(to, "  %s %.*s\n      %.*s\n", std::string(c.name).c_str(),
+                 static_cast<int>(c.arguments.size()), c.arguments.data(),
+                 static_cast<int>(c.summary.size()), c.summary.data());
+}
+
+// The path made absolute; nullopt when it is relative and the current directory is gone.
+std::optional<std::string> absolute(const std::string& p) {
+  std::error_code ec;
+  const auto a = std::filesystem::absolute(p, ec);
+  if (ec) {
+    std::fprintf(stderr, "Cannot find %s: the current folder cannot be read (%s).\n", p.c_str(),
+                 ec.message().c_str());
+    return std::nullopt;
+  }
+  return a.string();
+}
+
+}  // namespace
 
 const std::vector<CliCommand>& commands() {
   static const std::vector<CliCommand> list = {
@@ -252,6 +288,62 @@ const std::vector<CliCommand>& commands() {
        plot},
   };
   return list;
+}
+
+int run(int argc, char** argv, Command painter) {
+  if (argc >= 2 && (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0)) {
+    usage(stdout);
+    return kProduced;
+  }
+  if (argc < 3) {
+    usage(stderr);
+    return kUsage;
+  }
+  const std::string name = argv[1];
+  const CliCommand* command = nullptr;
+  for (const auto& c : commands())
+    if (c.name == name) command = &c;
+  if (command == nullptr) {
+    std::fprintf(stderr, "kestrova-cli: unknown command \"%s\"\n\n", name.c_str());
+    usage(stderr);
+    return kUsage;
+  }
+
+  Invocation inv;
+  inv.painter = painter;
+  std::vector<std::string> positional;
+  for (int i = 2; i < argc; ++i) {
+    const std::string a = argv[i];
+    if (a == "-o") {
+      if (i + 1 >= argc) {
+        std::fprintf(stderr, "kestrova-cli: -o needs a file name\n\n");
+        usage(stderr);
+        return kUsage;
+      }
+      inv.output = absolute(argv[++i]);
+      if (!inv.output) return kFailed;
+    } else if (a.size() > 2 && a.compare(0, 2, "--") == 0) {
+      if (i + 1 >= argc) {
+        std::fprintf(stderr, "kestrova-cli: %s needs a value\n\n", a.c_str());
+        usage(stderr);
+        return kUsage;
+      }
+      inv.options.emplace_back(a.substr(2), argv[++i]);
+    } else {
+      positional.push_back(a);
+    }
+  }
+  if (positional.size() != command->positionals) {
+    std::fprintf(stderr, "kestrova-cli: %s takes %s\n\n", name.c_str(),
+                 std::string(command->arguments).c_str());
+    usage(stderr);
+    return kUsage;
+  }
+  const auto input = absolute(positional.front());
+  if (!input) return kFailed;
+  inv.input = *input;
+  inv.extra.assign(positional.begin() + 1, positional.end());
+  return command->run(inv);
 }
 
 }  // namespace kestrova::cli

@@ -39,6 +39,9 @@ struct Invocation {
   std::vector<std::string> extra;     // further positional arguments
   std::optional<std::string> output;  // absolute; standard output when absent
   std::vector<std::pair<std::string, std::string>> options;  // --name value
+  // What saves the energy plot as a picture; none in the program that does not paint, which then
+  // hands `plot` to the one that does.
+  Command painter = nullptr;
 };
 
 // One command of the tool: its name, its further arguments as shown in the usage, what it does,
@@ -59,5 +62,8 @@ int runMenuCommands(const Invocation& inv, std::initializer_list<Command> comman
                     const std::function<void(App&)>& prepare = {});
 
 const std::vector<CliCommand>& commands();
+
+// The tool's main: parses the command line and runs the command; returns the exit status.
+int run(int argc, char** argv, Command painter);
 
 }  // namespace kestrova::cli

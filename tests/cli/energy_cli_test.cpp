@@ -91,22 +91,24 @@ TEST(CliPlot, ThePictureOfThePlotWindowAtTheChosenSize) {
     EXPECT_EQ(runCli("plot " + quoted(log) + " --size " + size).status, 2) << size;
 }
 
-// The plot's painting is a module beside the program; a program copied without it says so and
-// writes nothing, while its other commands keep working.
-TEST(CliPlot, AProgramWithoutItsPlotModuleSaysSo) {
+// The plot is painted by a program beside the tool; a tool copied without it says so and writes
+// nothing, while its other commands keep working.
+TEST(CliPlot, AProgramWithoutItsPlotProgramSaysSo) {
   TempDir dir;
   const std::string alone = dir.file("kestrova-cli");
   std::filesystem::copy_file(KESTROVA_CLI, alone);
   std::filesystem::permissions(alone, std::filesystem::perms::owner_exec,
                                std::filesystem::perm_options::add);
   const std::string log = quoted(test::dataFile("opt_two_jobs.log"));
-  const int status = std::system((quoted(alone) + " plot " + log + " -o " +
-                                  quoted(dir.file("p.png")) + " >/dev/null 2>" +
-                                  quoted(dir.file("err")))
-                                     .c_str());
+  const int status =
+      std::system((quoted(alone) + " plot " + log + " -o " + quoted(dir.file("p.png")) +
+                   " >/dev/null 2>" + quoted(dir.file("err")))
+                      .c_str());
   ASSERT_TRUE(WIFEXITED(status));
   EXPECT_EQ(WEXITSTATUS(status), 3);
-  EXPECT_NE(test::readBytes(dir.file("err")).find("Cannot load the plot module: "), std::string::npos)
+  EXPECT_NE(test::readBytes(dir.file("err"))
+                .find("Cannot run the plot program " + alone + "-plot: No such file or directory."),
+            std::string::npos)
       << test::readBytes(dir.file("err"));
   EXPECT_FALSE(std::filesystem::exists(dir.file("p.png")));
   EXPECT_EQ(std::system((quoted(alone) + " energies " + log + " >/dev/null 2>&1").c_str()), 0);
