@@ -10,9 +10,9 @@
 #include <fstream>
 #include <string>
 
-#include "parse/line_reader.h"
 #include "parse/backward_search.h"
 #include "parse/forward_scan.h"
+#include "parse/line_reader.h"
 #include "parse/numbers.h"
 #include "parse/split_fields.h"
 

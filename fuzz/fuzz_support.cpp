@@ -96,7 +96,8 @@ RunOutcome runCommandsSaving(const std::vector<Command>& commands, int cycle) {
   if (fd >= 0) {
     o.saved = true;
     char buf[1 << 16];
-    for (ssize_t n; (n = ::read(fd, buf, sizeof buf)) > 0;) o.bytes.append(buf, static_cast<std::size_t>(n));
+    for (ssize_t n; (n = ::read(fd, buf, sizeof buf)) > 0;)
+      o.bytes.append(buf, static_cast<std::size_t>(n));
     ::close(fd);
   }
   return o;

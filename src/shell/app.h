@@ -7,8 +7,8 @@
 #include "output/output.h"
 
 #include "parse/line_reader.h"
-#include "shell/plot_window_state.h"
 #include "shell/dialogs.h"
+#include "shell/plot_window_state.h"
 #include "shell/string_grid.h"
 #include "shell/window_geometry.h"
 #include "shell/working_state.h"

@@ -31,8 +31,8 @@ void sizeAtomArrays(WorkingState& s) {
 
 void ensureAtomSlot(WorkingState& s, std::int64_t i) {
   if (static_cast<std::size_t>(i) < s.AtomX.size()) return;
-  const std::int64_t grown = std::min(std::max(i + 1, 2 * static_cast<std::int64_t>(s.AtomX.size())),
-                                      s.AtomCount + 10);
+  const std::int64_t grown =
+      std::min(std::max(i + 1, 2 * static_cast<std::int64_t>(s.AtomX.size())), s.AtomCount + 10);
   resizeAtomArrays(s, static_cast<std::size_t>(std::max(grown, i + 1)));
 }
 

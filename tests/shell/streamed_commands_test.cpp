@@ -73,8 +73,8 @@ void expectSameAsMenuCommands(Runs& runs, const std::string& input) {
             runs.run(input, {EnergiesFromSCANClick,
                              SavePotentialEnergySurfaceDuringtheOptimization1Click}));
   const auto [energies, geometries] = runs.counts(input);
-  std::set<int> cycles = {-1, 0, 1, 2, 3, energies / 2, energies, energies + 1, geometries,
-                          geometries + 1, 1 << 30};
+  std::set<int> cycles = {
+      -1, 0, 1, 2, 3, energies / 2, energies, energies + 1, geometries, geometries + 1, 1 << 30};
   for (int n : cycles) {
     SCOPED_TRACE("cycle " + std::to_string(n));
     EXPECT_EQ(runs.run(input, {WriteChosenCycle}, n),

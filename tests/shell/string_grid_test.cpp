@@ -35,8 +35,13 @@ TEST(StringGrid, ResizingKeepsCellsAndUnwrittenRowsCostNothing) {
 // from a cell of the same grid: from another row while the grid grows to the written row, and
 // from the cell itself.
 TEST(StringGrid, CellsKeepTextsOfEveryLengthAndTakeThemFromOtherCells) {
-  const std::string texts[] = {"", "a", std::string(15, 'x'), std::string(16, 'y'),
-                               std::string(100000, 'z'), std::string("a\0b", 3), "-79.8416429472"};
+  const std::string texts[] = {"",
+                               "a",
+                               std::string(15, 'x'),
+                               std::string(16, 'y'),
+                               std::string(100000, 'z'),
+                               std::string("a\0b", 3),
+                               "-79.8416429472"};
   StringGrid g(2, 200);
   for (const std::string& before : texts)
     for (const std::string& after : texts) {

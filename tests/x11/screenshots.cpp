@@ -40,7 +40,9 @@ class ListDialogs : public Dialogs {
   std::optional<std::string> chooseSaveFile(const std::string&, const std::string&) override {
     return saveFolder + "/saved";
   }
-  void message(const std::string& text) override { std::fprintf(stderr, "[box] %s\n", text.c_str()); }
+  void message(const std::string& text) override {
+    std::fprintf(stderr, "[box] %s\n", text.c_str());
+  }
   void error(const std::string& text) override {
     std::fprintf(stderr, "[error box] %s\n", text.c_str());
   }
@@ -57,10 +59,9 @@ void settle(const QList<QWidget*>& windows) {
 bool grab(const QString& folder, const QString& name, QWidget* window) {
   const QRect frame = window != nullptr ? window->frameGeometry() : QRect();
   QScreen* screen = QGuiApplication::primaryScreen();
-  const QPixmap picture = window != nullptr
-                              ? screen->grabWindow(0, frame.x(), frame.y(), frame.width(),
-                                                   frame.height())
-                              : screen->grabWindow(0);
+  const QPixmap picture =
+      window != nullptr ? screen->grabWindow(0, frame.x(), frame.y(), frame.width(), frame.height())
+                        : screen->grabWindow(0);
   const QString path = folder + QLatin1Char('/') + name;
   if (!picture.save(path, "PNG")) {
     std::fprintf(stderr, "Cannot write %s\n", qPrintable(path));
@@ -127,7 +128,8 @@ int run(const QString& folder, const std::string& optLog, const std::string& zma
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
   if (argc != 4) {
-    std::fprintf(stderr, "usage: kestrova_screenshots OUTPUT_FOLDER OPTIMISATION_LOG ZMATRIX_LOG\n");
+    std::fprintf(stderr,
+                 "usage: kestrova_screenshots OUTPUT_FOLDER OPTIMISATION_LOG ZMATRIX_LOG\n");
     return 2;
   }
   kestrova::installFontSubstitutes();
