@@ -1,5 +1,7 @@
 #include "cli/cli.h"
 
+#include "cli/convergence_command.h"
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -20,12 +22,6 @@
 namespace kestrova::cli {
 
 namespace {
-
-void printLine(std::string text) {
-  for (char& c : text)
-    if (c == '\n' || c == '\r') c = ' ';
-  std::fprintf(stderr, "%s\n", text.c_str());
-}
 
 // The output of a run, noting whether it was committed: the run's exit status says so.
 class CountedOutput : public Output {
@@ -97,7 +93,7 @@ int gjfZmatrixInput(const Invocation& inv) {
 }
 
 int usageError(const std::string& text) {
-  printLine("kestrova-cli: " + text);
+  printMessage("kestrova-cli: " + text);
   return kUsage;
 }
 
@@ -127,8 +123,8 @@ int runPlotProgram(const Invocation& inv) {
   const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", ec);
   const std::string program = (self.parent_path() / kPlotProgram).string();
   if (ec) {
-    printLine("Cannot find the plot program " + std::string(kPlotProgram) +
-              ": the folder of this program is unknown (" + ec.message() + ").");
+    printMessage("Cannot find the plot program " + std::string(kPlotProgram) +
+                 ": the folder of this program is unknown (" + ec.message() + ").");
     return kFailed;
   }
   std::vector<std::string> args = {program, "plot", inv.input};
@@ -138,7 +134,7 @@ int runPlotProgram(const Invocation& inv) {
   for (std::string& a : args) argv.push_back(a.data());
   argv.push_back(nullptr);
   ::execv(program.c_str(), argv.data());
-  printLine("Cannot run the plot program " + program + ": " + systemReason(errno) + ".");
+  printMessage("Cannot run the plot program " + program + ": " + systemReason(errno) + ".");
   return kFailed;
 }
 
@@ -176,14 +172,25 @@ int plot(const Invocation& inv) {
 
 }  // namespace
 
+void printMessage(std::string text) {
+  for (char& c : text)
+    if (c == '\n' || c == '\r') c = ' ';
+  std::fprintf(stderr, "%s\n", text.c_str());
+}
+
+std::unique_ptr<Output> openOutput(const Invocation& inv) {
+  if (inv.output) return std::make_unique<AtomicFile>(*inv.output);
+  return standardOutput();
+}
+
 void CliDialogs::message(const std::string& text) {
   ++messages;
-  printLine(text);
+  printMessage(text);
 }
 
 void CliDialogs::error(const std::string& text) {
   failed = true;
-  printLine(text);
+  printMessage(text);
 }
 
 int runMenuCommands(const Invocation& inv, std::initializer_list<Command> commands,
@@ -282,6 +289,14 @@ const std::vector<CliCommand>& commands() {
        "the geometry of optimisation cycle N of a Gaussian log, in the layout of the plot "
        "window's NAME_opt_N.abc file",
        cycleCoords, 2},
+      {"convergence", "LOG [--format table|csv|tsv|json]",
+       "one row per \"Converged?\" table of a Gaussian log: the step's SCF energy and its change, "
+       "the four convergence criteria with their thresholds, and the predicted change",
+       convergence},
+      {"watch", "LOG [--format table|csv|tsv|json] [--interval SECONDS]",
+       "the rows of convergence, then each new step as the log grows, until its last job ends "
+       "(exit 0 after a normal termination, 4 after an error termination)",
+       watch},
       {"plot", "LOG -o PLOT.png [--size WxH]",
        "the energy plot of a Gaussian optimisation log as a PNG picture (default 934x618 "
        "pixels), the green line at the middle cycle",

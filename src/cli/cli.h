@@ -6,12 +6,23 @@
 #include <string_view>
 #include <vector>
 
+#include "output/output.h"
 #include "shell/app.h"
 
 namespace kestrova::cli {
 
 // Exit statuses of kestrova-cli.
-enum Exit : int { kProduced = 0, kNothingFound = 1, kUsage = 2, kFailed = 3 };
+enum Exit : int {
+  kProduced = 0,
+  kNothingFound = 1,
+  kUsage = 2,
+  kFailed = 3,
+  kErrorTermination = 4,  // a watched job ended in an error termination
+  kInterrupted = 130,     // Ctrl-C
+};
+
+// One message on standard error, on one line.
+void printMessage(std::string text);
 
 // Standard output, as the save dialog's answer names it.
 inline constexpr std::string_view kStandardOutput = "-";
@@ -53,6 +64,10 @@ struct CliCommand {
   int (*run)(const Invocation&);
   std::size_t positionals = 1;  // INPUT and the further arguments
 };
+
+// Where a command that writes rows writes them: the -o file (written whole or not at all), or
+// standard output.
+std::unique_ptr<Output> openOutput(const Invocation& inv);
 
 // Runs menu commands in order against a fresh working state, as the window would after start-up;
 // their saves write to standard output or to -o. Exit 0 when a save was committed. `prepare`, when

@@ -18,13 +18,13 @@ class StandardOutput : public Output {
     if (m_pending.size() >= kFlushBytes) flush();
   }
   void commit() override { flush(); }
-
- private:
-  void flush() {
+  void flush() override {
     if (const int e = writeAll(STDOUT_FILENO, m_pending.data(), m_pending.size()))
       throw FileError("standard output", "write to", systemReason(e));
     m_pending.clear();
   }
+
+ private:
   std::string m_pending;
 };
 

@@ -12,6 +12,9 @@ class Output {
  public:
   virtual ~Output() = default;
   virtual void write(std::string_view bytes) = 0;
+  // Hands over what was written so far where that is possible (a stream a person is watching);
+  // a file written whole or not at all keeps everything until commit().
+  virtual void flush() {}
   // The bytes are complete. Throws FileError when they cannot be delivered.
   virtual void commit() = 0;
 };

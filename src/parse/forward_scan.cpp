@@ -120,10 +120,15 @@ void LineScanner::finish(const FoundFn& found) {
 
 std::int64_t scanLinesContaining(const std::string& path, std::vector<std::string> needles,
                                  const FoundFn& found, ProgressFn progress) {
+  LineScanner scanner(std::move(needles));
+  return scanFile(path, scanner, found, std::move(progress));
+}
+
+std::int64_t scanFile(const std::string& path, LineScanner& scanner, const FoundFn& found,
+                      ProgressFn progress) {
   std::uint64_t size = 0;
   const int fd = openForReading(path, size);
   FdCloser closer(fd);
-  LineScanner scanner(std::move(needles));
   ReadAhead chunks(fd, path, size, true);
   for (std::string_view chunk = chunks.next(); !chunk.empty(); chunk = chunks.next()) {
     scanner.feed(chunk, found);
@@ -142,16 +147,12 @@ struct CountedFile {
   std::int64_t lines() const { return newlines + (bytes > 0 && last != '\n' ? 1 : 0); }
 };
 
-// Reads the open file from its current position to its end, or `limit` bytes of it, counting LF
-// bytes.
+// Reads the open file from its current position to its end, counting LF bytes.
 CountedFile countToEnd(int fd, const std::string& path, std::uint64_t size,
-                       const ProgressFn& progress, std::uint64_t limit = UINT64_MAX) {
+                       const ProgressFn& progress) {
   ReadAhead chunks(fd, path, size, false);
   CountedFile c;
-  for (std::string_view chunk = chunks.next(); !chunk.empty() && c.bytes < limit;
-       chunk = chunks.next()) {
-    chunk = chunk.substr(
-        0, static_cast<std::size_t>(std::min<std::uint64_t>(chunk.size(), limit - c.bytes)));
+  for (std::string_view chunk = chunks.next(); !chunk.empty(); chunk = chunks.next()) {
     c.newlines += static_cast<std::int64_t>(countNewlines(chunk.data(), chunk.size()));
     c.last = chunk.back();
     c.bytes += chunk.size();
@@ -163,10 +164,15 @@ CountedFile countToEnd(int fd, const std::string& path, std::uint64_t size,
 }  // namespace
 
 std::int64_t countLines(const std::string& path, ProgressFn progress) {
+  return tallyLines(path, std::move(progress)).lines;
+}
+
+LineTally tallyLines(const std::string& path, ProgressFn progress) {
   std::uint64_t size = 0;
   const int fd = openForReading(path, size);
   FdCloser closer(fd);
-  return countToEnd(fd, path, size, progress).lines();
+  const CountedFile c = countToEnd(fd, path, size, progress);
+  return {c.bytes, c.newlines, c.lines()};
 }
 
 std::int64_t countNewlinesBetween(const std::string& path, std::uint64_t from, std::uint64_t to) {
@@ -174,9 +180,17 @@ std::int64_t countNewlinesBetween(const std::string& path, std::uint64_t from, s
   std::uint64_t size = 0;
   const int fd = openForReading(path, size);
   FdCloser closer(fd);
-  if (from > 0 && ::lseek(fd, static_cast<off_t>(from), SEEK_SET) < 0)
-    throw FileError(path, "read", systemReason(errno));
-  return countToEnd(fd, path, size, {}, to - from).newlines;
+  // Sized to the bytes counted: between two headings that is a few kilobytes.
+  ReadBuffer buf(static_cast<std::size_t>(std::min<std::uint64_t>(kScanChunk, to - from)));
+  std::int64_t newlines = 0;
+  for (std::uint64_t offset = from; offset < to;) {
+    const auto want = static_cast<std::size_t>(std::min<std::uint64_t>(buf.size(), to - offset));
+    const std::size_t got = readAt(fd, buf.data(), want, offset, path);
+    if (got == 0) break;
+    newlines += static_cast<std::int64_t>(countNewlines(buf.data(), got));
+    offset += got;
+  }
+  return newlines;
 }
 
 std::optional<std::uint64_t> findLineStart(const std::string& path, std::int64_t number,

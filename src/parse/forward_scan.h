@@ -106,8 +106,21 @@ inline std::int64_t scanLinesContaining(const std::string& path,
                              std::move(progress));
 }
 
+// Feeds the whole file to `scanner`, then finishes it; returns the number of lines. For a pass
+// that switches the scanner's mode itself. Throws FileError.
+std::int64_t scanFile(const std::string& path, LineScanner& scanner, const FoundFn& found,
+                      ProgressFn progress = {});
+
 // Number of lines of a file, as LineReader would return them.
 std::int64_t countLines(const std::string& path, ProgressFn progress = {});
+
+// What one count of a file's lines finds: its bytes, its LF bytes and its lines.
+struct LineTally {
+  std::uint64_t bytes = 0;
+  std::int64_t newlines = 0;
+  std::int64_t lines = 0;
+};
+LineTally tallyLines(const std::string& path, ProgressFn progress = {});
 
 // Number of LF bytes in the bytes [from, to) of a file; with `from` 0 and `to` a line's offset, the
 // number of that line less one.

@@ -187,4 +187,13 @@ std::string formatInt(std::int64_t value) {
   return std::string(buf, res.ptr);
 }
 
+double roundTo8Decimals(double value) {
+  const auto r = roundHalfEven(value * 1e8);
+  return r ? static_cast<double>(*r) / 1e8 : value;
+}
+
+std::string formatEnergyChangeKcal(double before, double now) {
+  return formatGeneral(roundTo8Decimals((now - before) * kKcalPerMolPerHartree));
+}
+
 }  // namespace kestrova

@@ -40,4 +40,15 @@ std::string formatFixedDecimal(double value, int decimals);
 // Integers in decimal, locale-free.
 std::string formatInt(std::int64_t value);
 
+// kcal/mol per hartree.
+inline constexpr double kKcalPerMolPerHartree = 627.509474;
+
+// A value rounded to 8 decimals, an exact half to the even neighbour. A value too large for that
+// has no digits below 1E-8 left to round.
+double roundTo8Decimals(double value);
+
+// The change from `before` to `now` (hartree) in kcal/mol, rounded to 8 decimals, in the general
+// number format: what the energy table shows between two cycles.
+std::string formatEnergyChangeKcal(double before, double now);
+
 }  // namespace kestrova

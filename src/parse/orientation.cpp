@@ -38,9 +38,12 @@ LastTableScan scanForward(const std::string& path, ProgressFn progress) {
 
 }  // namespace
 
-void numberLines(const std::string& path, TableSpan& span) {
+void numberLines(const std::string& path, TableSpan& span, const LineTally* tally) {
   if (span.numbered) return;
-  const std::int64_t first = countLinesBefore(path, span.firstOffset) + 1;
+  const std::int64_t first =
+      1 + (tally != nullptr && span.firstOffset <= tally->bytes
+               ? tally->newlines - countNewlinesBetween(path, span.firstOffset, tally->bytes)
+               : countLinesBefore(path, span.firstOffset));
   span.last += first - span.first;
   span.first = first;
   span.numbered = true;

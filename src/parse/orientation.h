@@ -46,8 +46,9 @@ struct TableSpan {
 };
 
 // Gives a table found from the end its real line numbers, counting the lines before its first row
-// (a read of the whole log up to the table, done only when a line number is needed).
-void numberLines(const std::string& path, TableSpan& span);
+// (a read of the whole log up to the table, done only when a line number is needed). With a count
+// of the whole file already made, only the lines after the table's first row are counted.
+void numberLines(const std::string& path, TableSpan& span, const LineTally* tally = nullptr);
 
 struct LastTableScan {
   // The last complete table; a table that the file ends inside (a job still running) does not

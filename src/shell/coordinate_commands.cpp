@@ -14,15 +14,18 @@ bool ReadFinalCoordinatesOfLog(App& app, LineCounting counting) {
 
   // The last complete table is found from the end of the log; the window also counts its lines.
   const LastTableScan scan = findLastStandardOrientation(s.FileName);
-  if (counting == LineCounting::WholeLog)
-    s.LineCount = countLines(s.FileName, app.progressFor(0, 2));
+  LineTally tally;
+  if (counting == LineCounting::WholeLog) {
+    tally = tallyLines(s.FileName, app.progressFor(0, 2));
+    s.LineCount = tally.lines;
+  }
   if (!scan.table) {
     app.dialogs.progressFinished();
     app.dialogs.message(std::string(kNoStandardOrientation));
     return false;
   }
   TableSpan table = *scan.table;
-  if (counting == LineCounting::WholeLog) numberLines(s.FileName, table);
+  if (counting == LineCounting::WholeLog) numberLines(s.FileName, table, &tally);
 
   s.EnergiesLoaded = false;
   s.AtomCount = table.rows();

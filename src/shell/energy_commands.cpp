@@ -17,16 +17,6 @@ namespace kestrova {
 
 namespace {
 
-// kcal/mol per hartree.
-constexpr double kKcalPerMolPerHartree = 627.509474;
-
-// A value rounded to 8 decimals, an exact half to the even neighbour. A value too large for that
-// has no digits below 1E-8 left to round.
-double roundTo8Decimals(double value) {
-  const auto r = roundHalfEven(value * 1e8);
-  return r ? static_cast<double>(*r) / 1e8 : value;
-}
-
 void fitMainWindowOnce(App& app) {
   auto& s = app.state;
   if (s.MainHeightFitted) return;
@@ -65,7 +55,7 @@ void fillEnergyTable(App& app) {
   double before = toDouble(g.cell(1, 1), {}, 1);
   for (int i = 2; i <= energyRows; ++i) {
     const double now = toDouble(g.cell(1, i), {}, i);
-    g.setCell(4, i, formatGeneral(roundTo8Decimals((now - before) * kKcalPerMolPerHartree)));
+    g.setCell(4, i, formatEnergyChangeKcal(before, now));
     before = now;
   }
 }
