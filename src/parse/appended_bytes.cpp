@@ -15,7 +15,8 @@ constexpr std::size_t kChunk = 256 << 10;
 
 }  // namespace
 
-std::uint64_t AppendedBytes::readInto(LineScanner& scanner, const FoundFn& found) {
+std::uint64_t AppendedBytes::readInto(LineScanner& scanner, const FoundFn& found,
+                                      std::uint64_t maxBytes) {
   std::uint64_t size = 0;
   const int fd = openForReading(m_path, size);
   FdCloser closer(fd);
@@ -28,6 +29,7 @@ std::uint64_t AppendedBytes::readInto(LineScanner& scanner, const FoundFn& found
     read += n;
     scanner.feed(std::string_view(m_buf.data(), n), found);
     if (n < m_buf.size()) break;  // the end of the file as it is now
+    if (read >= maxBytes) break;
     m_buf.makeRoom(0, kChunk, kChunk);
   }
   return read;

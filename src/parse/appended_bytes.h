@@ -16,9 +16,12 @@ class AppendedBytes {
  public:
   explicit AppendedBytes(std::string path) : m_path(std::move(path)) {}
 
-  // Reads from where the last call stopped to the end of the file now; returns how many bytes.
-  // Throws FileError when the file cannot be opened or read.
-  std::uint64_t readInto(LineScanner& scanner, const FoundFn& found);
+  // Reads from where the last call stopped to the end of the file now, or `maxBytes` of it (a
+  // little more: whole pieces are read), so that a reader on a worker thread can stop between
+  // pieces of a large log; returns how many bytes. Throws FileError when the file cannot be
+  // opened or read.
+  std::uint64_t readInto(LineScanner& scanner, const FoundFn& found,
+                         std::uint64_t maxBytes = UINT64_MAX);
 
   // Bytes read so far.
   std::uint64_t offset() const { return m_offset; }

@@ -38,7 +38,9 @@ struct MainWindowTest : ::testing::Test {
 TEST_F(MainWindowTest, TitleAndMenusInOrder) {
   EXPECT_EQ(window->windowTitle(), QStringLiteral("Kestrova (2020-04-27)"));
   const QList<QAction*> bar = window->menuBar()->actions();
-  EXPECT_EQ(captions(bar), (QStringList{"File", "Option", "Help", "ShowZmatrix"}));
+  // The monitor's menu comes after every menu of the original design.
+  EXPECT_EQ(captions(bar), (QStringList{"File", "Option", "Help", "ShowZmatrix", "Monitor"}));
+  EXPECT_EQ(captions(bar[4]->menu()->actions()), (QStringList{"Convergence of a Log..."}));
   EXPECT_EQ(captions(bar[0]->menu()->actions()),
             (QStringList{
                 "Extract the Final Cartesian Coordinates from a Gaussian Log (out) file in the "

@@ -7,15 +7,19 @@
 #include <QApplication>
 #include <QDeadlineTimer>
 #include <QDir>
+#include <QHelpEvent>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPixmap>
 #include <QScreen>
 #include <QSpinBox>
+#include <QTableView>
 #include <QTest>
 #include <cstdio>
 #include <deque>
 
+#include "monitor/qt/charts_widget.h"
+#include "monitor/qt/monitor_window.h"
 #include "plot/qt/plot_window.h"
 #include "shell/qt/fonts.h"
 #include "shell/qt/help_window.h"
@@ -119,6 +123,37 @@ int run(const QString& folder, const std::string& optLog, const std::string& zma
   window.action("ExtracttheFinalZmatrixCoordinatesfromaGaussianLogoutfile1")->trigger();
   settle({&window});
   ok = grab(folder, QStringLiteral("main-zmatrix.png"), &window) && ok;
+
+  // The plot window stays on top of every other window: out of the monitor's way.
+  plot->hide();
+  // The monitor's menu, after the original ones, and a monitor window on the optimisation log
+  // with its fourth step selected and a point's values under the mouse.
+  QMenu* monitorMenu = window.menuBar()->actions().last()->menu();
+  monitorMenu->popup(window.mapToGlobal(
+      window.menuBar()->actionGeometry(window.menuBar()->actions().last()).bottomLeft()));
+  settle({monitorMenu});
+  ok = grab(folder, QStringLiteral("main-monitor-menu.png"), &window) && ok;
+  monitorMenu->hide();
+  dialogs.toOpen = {optLog};
+  window.action("MonitorConvergence1")->trigger();
+  MonitorWindow* monitor = window.monitorWindows().value(0);
+  if (monitor == nullptr) return 1;
+  QDeadlineTimer deadline(20000);
+  while (monitor->reading() && !deadline.hasExpired()) QTest::qWait(20);
+  settle({monitor});
+  ok = grab(folder, QStringLiteral("monitor.png"), monitor) && ok;
+  monitor->table()->selectRow(3);
+  settle({monitor});
+  const ChartsPicture picture = monitor->charts()->picture(monitor->charts()->size());
+  if (!picture.charts[1].points.empty()) {
+    const ChartPoint& p = picture.charts[1].points.back();
+    const QPoint at = picture.at[1].topLeft() + QPoint(p.x, p.y);
+    QTest::mouseMove(monitor->charts(), at);
+    QHelpEvent help(QEvent::ToolTip, at, monitor->charts()->mapToGlobal(at));
+    QApplication::sendEvent(monitor->charts(), &help);
+  }
+  settle({monitor});
+  ok = grab(folder, QStringLiteral("monitor-selected.png"), monitor) && ok;
   return ok ? 0 : 1;
 }
 

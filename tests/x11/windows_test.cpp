@@ -2,6 +2,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
 #include <QDeadlineTimer>
 #include <QEventLoop>
 #include <QFontInfo>
@@ -23,6 +24,7 @@
 #include <chrono>
 #include <thread>
 
+#include "monitor/qt/monitor_window.h"
 #include "plot/qt/plot_window.h"
 #include "shell/qt/help_window.h"
 #include "shell/qt/main_window.h"
@@ -296,6 +298,35 @@ TEST_F(WindowsTest, EveryWindowGetsItsDesignedFonts) {
     EXPECT_EQ(info.family().toStdString(), c.family) << c.what;
     EXPECT_EQ(info.pixelSize(), c.pixels) << c.what;
   }
+}
+
+// The monitor window, opened from its menu on a log still being written: framed whole on the
+// screen and in front, it shows each step as the log grows, and stops following when the job ends.
+TEST_F(WindowsTest, MonitorWindowFollowsALogBeingWritten) {
+  const std::string whole = test::readBytes(test::dataFile("convergence_two_jobs.log"));
+  const std::string path = start.file("running.log");
+  const std::size_t cut = whole.find('\n', whole.find("GradGrad")) + 1;
+  test::writeBytes(path, whole.substr(0, cut));
+  dialogs.path = path;
+  window->action("MonitorConvergence1")->trigger();
+  ASSERT_EQ(window->monitorWindows().size(), 1);
+  MonitorWindow* monitor = window->monitorWindows().first();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(monitor, kSettle));
+  ASSERT_TRUE(eventually([&] { return frameKnown(monitor); }));
+  EXPECT_TRUE(monitor->screen()->geometry().contains(monitor->frameGeometry()))
+      << ::testing::PrintToString(monitor->frameGeometry());
+  EXPECT_TRUE(eventually([&] { return monitor->isActiveWindow(); }));
+  EXPECT_TRUE(monitor->followBox()->isChecked());
+  EXPECT_EVENTUALLY_EQ(monitor->status().toStdString(),
+                       std::string("Job 1: step 1, running (following)"));
+
+  test::writeBytes(path, whole);
+  EXPECT_TRUE(eventually([&] { return !monitor->followBox()->isChecked(); }));
+  EXPECT_EQ(monitor->log().steps().size(), 3u);
+  EXPECT_TRUE(monitor->status().endsWith(
+      QStringLiteral("Error termination in l9999 (the last job has ended, no longer following)")))
+      << monitor->status().toStdString();
+  monitor->close();
 }
 
 }  // namespace

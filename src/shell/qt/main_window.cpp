@@ -3,12 +3,14 @@
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QFileInfo>
 #include <QGridLayout>
 #include <QHeaderView>
 #include <QMenuBar>
 #include <QScreen>
 #include <QTableView>
 
+#include "monitor/qt/monitor_window.h"
 #include "plot/qt/plot_window.h"
 #include "shell/commands.h"
 #include "shell/qt/fonts.h"
@@ -116,6 +118,53 @@ void MainWindow::buildMenu() {
         break;
     }
   }
+  // After every menu of the original design.
+  QMenu* monitor = menuBar()->addMenu(QStringLiteral("Monitor"));
+  monitor->setFont(font());
+  QAction* convergence = monitor->addAction(QStringLiteral("Convergence of a Log..."));
+  convergence->setObjectName(QStringLiteral("MonitorConvergence1"));
+  m_actions.insert(convergence->objectName(), convergence);
+  connect(convergence, &QAction::triggered, this, &MainWindow::openMonitor);
+}
+
+void MainWindow::openMonitor() {
+  if (m_busy) return;
+  const std::optional<std::string> path = m_app.dialogs.chooseOpenFile(m_app.state.LastDir);
+  if (path) openMonitorOn(*path);
+}
+
+MonitorWindow* MainWindow::openMonitorOn(const std::string& path) {
+  const QString canonical = QFileInfo(QFile::decodeName(path.c_str())).canonicalFilePath();
+  for (MonitorWindow* w : monitorWindows()) {
+    if (!canonical.isEmpty() &&
+        QFileInfo(QFile::decodeName(w->path().c_str())).canonicalFilePath() == canonical) {
+      w->raise();
+      w->activateWindow();
+      return w;
+    }
+  }
+  auto* w = new MonitorWindow(path);
+  // Each further window a little below and to the right of the one before.
+  const QRect screen = this->screen()->availableGeometry();
+  const int shift = 28 * static_cast<int>(m_monitors.size() % 8);
+  const QSize outer(std::min(980, screen.width()), std::min(820, screen.height()));
+  placeOuter(w,
+             QRect(screen.left() + std::min(120 + shift, screen.width() - outer.width()),
+                   screen.top() + std::min(40 + shift, screen.height() - outer.height()),
+                   outer.width(), outer.height()),
+             frameMarginsOf(this));
+  w->show();
+  w->raise();
+  w->activateWindow();
+  m_monitors.append(w);
+  return w;
+}
+
+QList<MonitorWindow*> MainWindow::monitorWindows() const {
+  QList<MonitorWindow*> open;
+  for (const QPointer<MonitorWindow>& w : m_monitors)
+    if (w) open.append(w);
+  return open;
 }
 
 QAction* MainWindow::action(std::string_view name) const {

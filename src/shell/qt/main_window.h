@@ -1,7 +1,9 @@
 #pragma once
 
+#include <QList>
 #include <QMainWindow>
 #include <QMap>
+#include <QPointer>
 #include <memory>
 
 #include "shell/app.h"
@@ -14,6 +16,7 @@ namespace kestrova {
 
 class GridModel;
 class HelpWindow;
+class MonitorWindow;
 class PlotWindow;
 
 // The main window: the menu, and the two grids stacked in one place, the Z-matrix grid on top.
@@ -38,6 +41,11 @@ class MainWindow : public QMainWindow, public WindowGeometry {
   // "Energy Change during the Optimization": opens the plot window when energies are loaded.
   void openPlot();
 
+  // Opens a monitor window on a chosen log, or brings forward the one already open on it.
+  void openMonitor();
+  MonitorWindow* openMonitorOn(const std::string& path);
+  QList<MonitorWindow*> monitorWindows() const;
+
   int monitorHeight() const override;
   void setMainWindowHeight(int pixels) override;
 
@@ -56,6 +64,7 @@ class MainWindow : public QMainWindow, public WindowGeometry {
   bool m_helpPlaced = false;
   PlotWindow* m_plot;
   QMap<QString, QAction*> m_actions;
+  QList<QPointer<MonitorWindow>> m_monitors;
   bool m_busy = false;
 };
 

@@ -1,0 +1,213 @@
+#include "monitor/qt/charts_widget.h"
+
+#include <QHelpEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPainterPath>
+#include <QToolTip>
+
+#include "parse/numbers.h"
+#include "shell/qt/fonts.h"
+
+namespace kestrova {
+
+namespace {
+
+constexpr int kReach = 8;  // pixels from a point that still count as on it
+
+QString text(const std::string& s) {
+  return QString::fromUtf8(s.data(), static_cast<int>(s.size()));
+}
+
+const QColor kLine(0x1f, 0x5f, 0xbf);
+const QColor kThreshold(0xc6, 0x28, 0x28);
+const QColor kMark(0x2e, 0x7d, 0x32);
+const QColor kGrid(0xe4, 0xe4, 0xe4);
+
+void paintChart(QPainter& p, const ChartLayout& l, const QRect& at) {
+  p.save();
+  p.translate(at.topLeft());
+  p.setClipRect(QRect(0, 0, l.width, l.height));
+  p.fillRect(QRect(0, 0, l.width, l.height), Qt::white);
+  const QFont font = arialFont(12);
+  QFont bold = font;
+  bold.setBold(true);
+  const QFontMetrics fm(font);
+
+  p.setFont(bold);
+  p.setPen(Qt::black);
+  p.drawText(QRect(l.left, 0, l.right - l.left, l.top), Qt::AlignCenter, text(l.title));
+  p.setFont(font);
+
+  const QRect area(QPoint(l.left, l.top), QPoint(l.right, l.bottom));
+  if (!l.empty.empty()) {
+    p.setPen(Qt::gray);
+    p.drawRect(area);
+    p.drawText(area, Qt::AlignCenter, text(l.empty));
+    p.restore();
+    return;
+  }
+  for (const ChartTick& t : l.yTicks) {
+    p.setPen(kGrid);
+    p.drawLine(l.left, t.pixel, l.right, t.pixel);
+    p.setPen(Qt::black);
+    p.drawLine(l.left - 4, t.pixel, l.left, t.pixel);
+    p.drawText(QRect(0, t.pixel - fm.height() / 2, l.left - 7, fm.height()),
+               Qt::AlignRight | Qt::AlignVCenter, text(t.label));
+  }
+  for (const ChartTick& t : l.xTicks) {
+    p.setPen(Qt::black);
+    p.drawLine(t.pixel, l.bottom, t.pixel, l.bottom + 4);
+    p.drawText(QRect(t.pixel - 40, l.bottom + 5, 80, fm.height()), Qt::AlignHCenter | Qt::AlignTop,
+               text(t.label));
+  }
+  p.setPen(Qt::black);
+  p.drawText(QRect(l.left, l.bottom + 5 + fm.height(), l.right - l.left, fm.height()),
+             Qt::AlignCenter, text(l.xLabel));
+  p.save();
+  p.translate(2, (l.top + l.bottom) / 2);
+  p.rotate(-90);
+  p.drawText(QRect(-(l.bottom - l.top) / 2, 0, l.bottom - l.top, fm.height()), Qt::AlignCenter,
+             text(l.yLabel));
+  p.restore();
+
+  p.setClipRect(area.adjusted(-4, -4, 5, 5));
+  if (l.thresholdY) {
+    p.setPen(QPen(kThreshold, 1, Qt::DashLine));
+    p.drawLine(l.left, *l.thresholdY, l.right, *l.thresholdY);
+    // On a pale ground, so that the line running through it stays readable.
+    const QString label = text(l.thresholdLabel);
+    const int w = fm.horizontalAdvance(label) + 6;
+    const QRect box(l.right - 4 - w, *l.thresholdY - fm.height() - 1, w, fm.height());
+    p.fillRect(box, QColor(255, 255, 255, 200));
+    p.drawText(box, Qt::AlignCenter, label);
+  }
+  if (l.markX) {
+    p.setPen(QPen(kMark, 1));
+    p.drawLine(*l.markX, l.top, *l.markX, l.bottom);
+  }
+  // Smoothed while the points are few; a line thinned to several points a pixel column is drawn
+  // plain, which is many times quicker and looks the same.
+  const bool dense = l.points.size() > static_cast<std::size_t>(l.right - l.left);
+  p.setRenderHint(QPainter::Antialiasing, !dense);
+  p.setPen(QPen(kLine, dense ? 1 : 1.5));
+  QPolygon line;
+  line.reserve(static_cast<int>(l.points.size()));
+  for (const ChartPoint& pt : l.points) line << QPoint(pt.x, pt.y);
+  p.drawPolyline(line);
+  // Markers while there is room for them.
+  if (l.points.size() * 6 < static_cast<std::size_t>(l.right - l.left)) {
+    p.setBrush(kLine);
+    for (const ChartPoint& pt : l.points) p.drawEllipse(QPoint(pt.x, pt.y), 3, 3);
+  }
+  p.setRenderHint(QPainter::Antialiasing, false);
+  p.setClipping(false);
+  p.setPen(Qt::black);
+  p.setBrush(Qt::NoBrush);
+  p.drawRect(area);
+  p.restore();
+}
+
+}  // namespace
+
+ChartsPicture layOutCharts(const MonitorLog& log, int job, std::optional<int> selected, QSize size,
+                           std::array<ChartData, 1 + kCriteria>& data) {
+  ChartsPicture picture;
+  const int w = std::max(1, size.width()), h = std::max(1, size.height());
+  const int top = std::max(1, h * 2 / 5);
+  const int half = w / 2, rest = (h - top) / 2;
+  picture.at[0] = QRect(0, 0, w, top);
+  energyChart(log, job, selected, data[0]);
+  picture.charts[0] = layOutChart(data[0], w, top);
+  for (int c = 0; c < kCriteria; ++c) {
+    const QRect r(c % 2 == 0 ? 0 : half, top + (c / 2) * rest, c % 2 == 0 ? half : w - half,
+                  c / 2 == 0 ? rest : h - top - rest);
+    picture.at[static_cast<std::size_t>(c + 1)] = r;
+    ChartData& d = data[static_cast<std::size_t>(c + 1)];
+    criterionChart(log, job, static_cast<Criterion>(c), selected, d);
+    picture.charts[static_cast<std::size_t>(c + 1)] = layOutChart(d, r.width(), r.height());
+  }
+  return picture;
+}
+
+void paintCharts(QPainter& painter, const ChartsPicture& picture) {
+  for (std::size_t i = 0; i < picture.at.size(); ++i)
+    paintChart(painter, picture.charts[i], picture.at[i]);
+}
+
+ChartsWidget::ChartsWidget(const MonitorLog& log, QWidget* parent) : QWidget(parent), m_log(log) {
+  setObjectName(QStringLiteral("MonitorCharts"));
+  setMinimumSize(480, 360);
+  setMouseTracking(true);
+}
+
+void ChartsWidget::setSelected(std::optional<int> step) {
+  m_selected = step;
+  update();
+}
+
+ChartsPicture ChartsWidget::picture(QSize size) const {
+  return layOutCharts(m_log, m_log.jobOf(m_selected), m_selected, size, m_data);
+}
+
+void ChartsWidget::paintEvent(QPaintEvent*) {
+  m_painted = picture(size());
+  QPainter p(this);
+  paintCharts(p, m_painted);
+}
+
+std::optional<int> ChartsWidget::stepAt(QPoint pos) const {
+  for (std::size_t i = 0; i < m_painted.at.size(); ++i) {
+    if (!m_painted.at[i].contains(pos)) continue;
+    const ChartLayout& l = m_painted.charts[i];
+    const QPoint local = pos - m_painted.at[i].topLeft();
+    if (const auto k = pointNear(l, local.x(), local.y(), kReach)) return l.points[*k].index;
+  }
+  return std::nullopt;
+}
+
+QString ChartsWidget::pointText(QPoint pos) const {
+  for (std::size_t i = 0; i < m_painted.at.size(); ++i) {
+    if (!m_painted.at[i].contains(pos)) continue;
+    const ChartLayout& l = m_painted.charts[i];
+    const QPoint local = pos - m_painted.at[i].topLeft();
+    const auto k = pointNear(l, local.x(), local.y(), kReach);
+    if (!k) return {};
+    const MonitorStep& s = m_log.steps()[static_cast<std::size_t>(l.points[*k].index)];
+    QString t = QStringLiteral("Job %1, step %2").arg(s.step.job).arg(s.step.step);
+    if (i == 0) {
+      t += QStringLiteral("\nSCF energy %1 hartree").arg(text(*s.step.scfEnergy));
+      if (s.changeKcal)
+        t += QStringLiteral("\nChange %1 kcal/mol").arg(QString::number(*s.changeKcal, 'f', 4));
+    } else {
+      const CriterionValue& v = s.step.criteria[i - 1];
+      t += QStringLiteral("\n%1 %2\nthreshold %3: %4")
+               .arg(text(l.title), text(v.value), text(v.threshold),
+                    v.converged ? QStringLiteral("YES") : QStringLiteral("NO"));
+    }
+    return t;
+  }
+  return {};
+}
+
+bool ChartsWidget::event(QEvent* event) {
+  if (event->type() == QEvent::ToolTip) {
+    auto* help = static_cast<QHelpEvent*>(event);
+    const QString t = pointText(help->pos());
+    if (t.isEmpty()) {
+      QToolTip::hideText();
+      event->ignore();
+    } else {
+      QToolTip::showText(help->globalPos(), t, this);
+    }
+    return true;
+  }
+  return QWidget::event(event);
+}
+
+void ChartsWidget::mousePressEvent(QMouseEvent* event) {
+  if (const auto step = stepAt(event->position().toPoint())) emit stepClicked(*step);
+  QWidget::mousePressEvent(event);
+}
+
+}  // namespace kestrova

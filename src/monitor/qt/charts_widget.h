@@ -1,0 +1,57 @@
+#pragma once
+
+#include <QRect>
+#include <QWidget>
+#include <array>
+#include <optional>
+
+#include "monitor/convergence_chart.h"
+
+class QPainter;
+
+namespace kestrova {
+
+// The monitor's five plots of one job as laid out on a surface: the energy across the top, the
+// four criteria two by two below it.
+struct ChartsPicture {
+  std::array<QRect, 1 + kCriteria> at;
+  std::array<ChartLayout, 1 + kCriteria> charts;
+};
+
+// `data`: room for the plots' values, kept between drawings.
+ChartsPicture layOutCharts(const MonitorLog& log, int job, std::optional<int> selected, QSize size,
+                           std::array<ChartData, 1 + kCriteria>& data);
+// Draws the picture; the widget, and the PNG, SVG and PDF exports, draw with this.
+void paintCharts(QPainter& painter, const ChartsPicture& picture);
+
+// Shows the plots and, under the mouse, the values of the nearest point.
+class ChartsWidget : public QWidget {
+  Q_OBJECT
+ public:
+  ChartsWidget(const MonitorLog& log, QWidget* parent = nullptr);
+
+  // The job drawn is that of the selected step, else the log's last.
+  void setSelected(std::optional<int> step);
+  std::optional<int> selected() const { return m_selected; }
+  ChartsPicture picture(QSize size) const;
+  // The text shown for the point nearest to `pos`, if one is within reach.
+  QString pointText(QPoint pos) const;
+
+ signals:
+  void stepClicked(int step);
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+  bool event(QEvent* event) override;
+  void mousePressEvent(QMouseEvent* event) override;
+
+ private:
+  std::optional<int> stepAt(QPoint pos) const;
+
+  const MonitorLog& m_log;
+  std::optional<int> m_selected;
+  ChartsPicture m_painted;  // what the last paint showed, for the mouse
+  mutable std::array<ChartData, 1 + kCriteria> m_data;
+};
+
+}  // namespace kestrova

@@ -1,0 +1,284 @@
+#include "monitor/qt/monitor_window.h"
+
+#include <QBuffer>
+#include <QCheckBox>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QImage>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QPushButton>
+#include <QSplitter>
+#include <QSvgGenerator>
+#include <QTableView>
+#include <QVBoxLayout>
+#include <chrono>
+#include <filesystem>
+
+#include "monitor/qt/charts_widget.h"
+#include "monitor/qt/monitor_reader.h"
+#include "monitor/qt/steps_model.h"
+#include "output/atomic_file.h"
+#include "parse/errors.h"
+#include "shell/qt/fonts.h"
+
+namespace kestrova {
+
+namespace {
+
+// A log written to in the last ten minutes is taken for one still being written.
+bool changedLately(const std::string& path) {
+  std::error_code error;
+  const auto written = std::filesystem::last_write_time(path, error);
+  if (error) return false;
+  return std::filesystem::file_time_type::clock::now() - written < std::chrono::minutes(10);
+}
+
+// Steps filed in one turn of the event loop: a few milliseconds' work.
+constexpr std::size_t kSlice = 1000;
+
+QString fileText(const std::string& path) {
+  return QFile::decodeName(path.c_str());
+}
+
+}  // namespace
+
+QString exportFilter() {
+  return QStringLiteral("PNG image (*.png);;SVG drawing (*.svg);;PDF document (*.pdf)");
+}
+
+MonitorWindow::MonitorWindow(std::string path, std::optional<bool> follow, int interval,
+                             QWidget* parent)
+    : QWidget(parent, Qt::Window), m_path(std::move(path)) {
+  setObjectName(QStringLiteral("Monitor"));
+  setAttribute(Qt::WA_DeleteOnClose);
+  setWindowTitle(QStringLiteral("Convergence - %1").arg(QFileInfo(fileText(m_path)).fileName()));
+  setFont(arialFont(13));
+
+  m_model = new StepsModel(this);
+  m_table = new QTableView(this);
+  m_table->setObjectName(QStringLiteral("MonitorSteps"));
+  m_table->setModel(m_model);
+  m_table->setSelectionBehavior(QAbstractItemView::SelectRows);
+  m_table->setSelectionMode(QAbstractItemView::SingleSelection);
+  m_table->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  m_table->verticalHeader()->hide();
+  m_table->verticalHeader()->setDefaultSectionSize(QFontMetrics(font()).height() + 4);
+  m_table->horizontalHeader()->setStretchLastSection(true);
+  const int widths[] = {40, 44, 150, 124, 86, 86, 120, 120};
+  for (int c = 0; c < 8; ++c) m_table->setColumnWidth(c, widths[c]);
+
+  m_charts = new ChartsWidget(m_model->log(), this);
+  auto* splitter = new QSplitter(Qt::Vertical, this);
+  splitter->addWidget(m_table);
+  splitter->addWidget(m_charts);
+  splitter->setStretchFactor(0, 2);
+  splitter->setStretchFactor(1, 5);
+  splitter->setChildrenCollapsible(false);
+
+  m_status = new QLabel(this);
+  m_status->setObjectName(QStringLiteral("MonitorStatus"));
+  m_status->setTextInteractionFlags(Qt::TextSelectableByMouse);
+  m_follow = new QCheckBox(QStringLiteral("Follow"), this);
+  m_follow->setObjectName(QStringLiteral("MonitorFollow"));
+  m_follow->setChecked(follow ? *follow : changedLately(m_path));
+  m_follow->setToolTip(QStringLiteral("Read what the job appends to the log as it runs"));
+  m_export = new QPushButton(QStringLiteral("Export plots..."), this);
+  m_export->setObjectName(QStringLiteral("MonitorExport"));
+
+  auto* bar = new QHBoxLayout;
+  bar->addWidget(m_status, 1);
+  bar->addWidget(m_follow);
+  bar->addWidget(m_export);
+  auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins(6, 6, 6, 6);
+  layout->addWidget(splitter, 1);
+  layout->addLayout(bar);
+
+  // The plots follow the selected step's job; with none selected, the last job, the one a
+  // running log is writing.
+  connect(m_table->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] {
+    const QModelIndexList rows = m_table->selectionModel()->selectedRows();
+    m_charts->setSelected(rows.isEmpty() ? std::nullopt : std::optional(rows.first().row()));
+  });
+  connect(m_charts, &ChartsWidget::stepClicked, this, [this](int step) {
+    m_table->selectRow(step);
+    m_table->scrollTo(m_model->index(step, 0));
+  });
+  connect(m_export, &QPushButton::clicked, this, &MonitorWindow::chooseExport);
+  connect(m_follow, &QCheckBox::toggled, this, [this](bool on) {
+    if (on) {
+      m_note.clear();
+      startRead();
+    }
+    showStatus();
+  });
+
+  m_reader = new MonitorReader(m_path, m_collector);
+  m_reader->moveToThread(&m_thread);
+  connect(&m_thread, &QThread::finished, m_reader, &QObject::deleteLater);
+  // The reader's news only starts the filing: a signal per piece read would run one after the
+  // other, before any painting.
+  m_slices.setInterval(0);
+  connect(&m_slices, &QTimer::timeout, this, &MonitorWindow::takeRecords);
+  connect(m_reader, &MonitorReader::readSome, this, [this] {
+    if (!m_slices.isActive()) m_slices.start();
+  });
+  connect(m_reader, &MonitorReader::failed, this,
+          [this](const QString& message) { m_failure = message; });
+  connect(m_reader, &MonitorReader::done, this, &MonitorWindow::readDone);
+  m_thread.start();
+
+  m_redraw.setSingleShot(true);
+  m_redraw.setInterval(150);
+  connect(&m_redraw, &QTimer::timeout, m_charts, qOverload<>(&QWidget::update));
+
+  m_poll.setInterval(interval);
+  connect(&m_poll, &QTimer::timeout, this, &MonitorWindow::startRead);
+  m_poll.start();
+  startRead();
+  showStatus();
+}
+
+MonitorWindow::~MonitorWindow() {
+  // The reader stops between two pieces, so this waits a few milliseconds at most.
+  m_reader->stop();
+  m_thread.quit();
+  m_thread.wait();
+}
+
+const MonitorLog& MonitorWindow::log() const {
+  return m_model->log();
+}
+
+void MonitorWindow::startRead() {
+  if (m_reading) return;
+  if (m_readOnce && !m_follow->isChecked()) return;
+  m_reading = true;
+  m_failure.clear();
+  QMetaObject::invokeMethod(m_reader, &MonitorReader::read, Qt::QueuedConnection);
+}
+
+void MonitorWindow::takeRecords() {
+  // A slice of steps at a time, each at a timer's turn of the event loop of its own, so that
+  // painting and input come between: the first reading of a large log hands over a hundred
+  // thousand steps.
+  MonitorBatch batch = m_collector.take(kSlice);
+  const bool changed = !batch.empty();
+  m_model->apply(std::move(batch));
+  // Redrawn at most every 150 ms while steps come: each drawing runs through the job's steps.
+  if (changed && !m_redraw.isActive()) m_redraw.start();
+  if (m_collector.pending()) {
+    m_slices.start();
+    return;
+  }
+  m_slices.stop();
+  if (m_readerDone) {
+    m_readerDone = false;
+    m_reading = false;
+    m_readOnce = true;
+    if (!m_failure.isEmpty()) {
+      // A log that cannot be read any more is not followed.
+      m_follow->setChecked(false);
+    } else if (m_follow->isChecked() && log().finished()) {
+      m_note = QStringLiteral("the last job has ended, no longer following");
+      m_follow->setChecked(false);
+    }
+  }
+  showStatus();
+  emit updated();
+}
+
+void MonitorWindow::readDone() {
+  m_readerDone = true;
+  if (!m_slices.isActive()) takeRecords();
+}
+
+QString MonitorWindow::status() const {
+  return m_status->text();
+}
+
+void MonitorWindow::showStatus() {
+  const std::string s = monitorStatus(log());
+  QString t = QString::fromUtf8(s.data(), static_cast<int>(s.size()));
+  if (!m_failure.isEmpty()) {
+    t = m_failure;
+  } else if (!m_note.isEmpty()) {
+    t += QStringLiteral(" (") + m_note + QLatin1Char(')');
+  } else if (m_follow->isChecked()) {
+    t += QStringLiteral(" (following)");
+  }
+  m_status->setText(t);
+  const auto& problems = log().problems();
+  m_status->setToolTip(problems.empty() ? QString() : QString::fromUtf8(problems.back()));
+}
+
+QString MonitorWindow::exportPlots(const QString& path) const {
+  const QSize size = m_charts->size();
+  const ChartsPicture picture = m_charts->picture(size);
+  const QString suffix = QFileInfo(path).suffix().toLower();
+  QByteArray bytes;
+  QBuffer buffer(&bytes);
+  buffer.open(QIODevice::WriteOnly);
+  if (suffix == QLatin1String("png")) {
+    QImage image(size, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    {
+      QPainter p(&image);
+      paintCharts(p, picture);
+    }
+    image.save(&buffer, "PNG");
+  } else if (suffix == QLatin1String("svg")) {
+    QSvgGenerator svg;
+    svg.setOutputDevice(&buffer);
+    svg.setSize(size);
+    svg.setViewBox(QRect(QPoint(0, 0), size));
+    svg.setTitle(windowTitle());
+    QPainter p(&svg);
+    paintCharts(p, picture);
+  } else if (suffix == QLatin1String("pdf")) {
+    // One page the size of the plots, a pixel to a point.
+    QPdfWriter pdf(&buffer);
+    pdf.setResolution(72);
+    pdf.setPageSize(QPageSize(QSizeF(size), QPageSize::Point));
+    pdf.setPageMargins(QMarginsF(0, 0, 0, 0));
+    pdf.setTitle(windowTitle());
+    QPainter p(&pdf);
+    paintCharts(p, picture);
+  } else {
+    return QStringLiteral("Plots are exported as .png, .svg or .pdf, not as \"%1\".")
+        .arg(QFileInfo(path).fileName());
+  }
+  buffer.close();
+  try {
+    AtomicFile file(QFile::encodeName(path).toStdString());
+    file.write(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
+    file.commit();
+  } catch (const Error& e) {
+    return QString::fromUtf8(e.what());
+  }
+  return {};
+}
+
+void MonitorWindow::chooseExport() {
+  const QString base = QFileInfo(fileText(m_path)).completeBaseName();
+  QString selected;
+  QString path = QFileDialog::getSaveFileName(
+      this, QStringLiteral("Export plots"),
+      QFileInfo(fileText(m_path)).absoluteDir().filePath(base + QStringLiteral("-convergence.png")),
+      exportFilter(), &selected);
+  if (path.isEmpty()) return;
+  if (QFileInfo(path).suffix().isEmpty()) {
+    // The chosen filter's extension, as "(*.svg)" names it.
+    const int star = selected.indexOf(QLatin1String("*."));
+    if (star >= 0) path += selected.mid(star + 1, 4);
+  }
+  const QString error = exportPlots(path);
+  if (!error.isEmpty()) QMessageBox::critical(this, QStringLiteral("Kestrova"), error);
+}
+
+}  // namespace kestrova

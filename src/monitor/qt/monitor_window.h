@@ -1,0 +1,82 @@
+#pragma once
+
+#include <QThread>
+#include <QTimer>
+#include <QWidget>
+#include <optional>
+#include <string>
+
+#include "monitor/monitor_log.h"
+
+class QCheckBox;
+class QLabel;
+class QPushButton;
+class QTableView;
+
+namespace kestrova {
+
+class ChartsWidget;
+class MonitorReader;
+class StepsModel;
+
+// The convergence of the optimisations in one log, kept up to date while the log grows: the
+// table of steps, the plots of the job of the selected step (else of the last job), and a status
+// line. The log is read on a thread of its own.
+class MonitorWindow : public QWidget {
+  Q_OBJECT
+ public:
+  // `follow`: whether to follow the log from the start; by default, when it changed in the last
+  // ten minutes. `interval`: between looks at the log's size while following, milliseconds.
+  explicit MonitorWindow(std::string path, std::optional<bool> follow = std::nullopt,
+                         int interval = 1000, QWidget* parent = nullptr);
+  ~MonitorWindow() override;
+
+  const std::string& path() const { return m_path; }
+  const MonitorLog& log() const;
+  QTableView* table() const { return m_table; }
+  ChartsWidget* charts() const { return m_charts; }
+  QCheckBox* followBox() const { return m_follow; }
+  QString status() const;
+  // Whether a read is under way.
+  bool reading() const { return m_reading; }
+
+  // Writes the plots as they are shown, as PNG, SVG or PDF by the path's extension. Returns an
+  // error message, empty on success.
+  QString exportPlots(const QString& path) const;
+
+ signals:
+  // Every time the window has taken what the reader read.
+  void updated();
+
+ private:
+  void startRead();
+  void takeRecords();
+  void readDone();
+  void showStatus();
+  void chooseExport();
+
+  std::string m_path;
+  MonitorCollector m_collector;
+  StepsModel* m_model;
+  QTableView* m_table;
+  ChartsWidget* m_charts;
+  QLabel* m_status;
+  QCheckBox* m_follow;
+  QPushButton* m_export;
+  QThread m_thread;
+  MonitorReader* m_reader;  // lives on m_thread
+  QTimer m_poll;
+  QTimer m_redraw;
+  QTimer m_slices;  // files the steps read, a slice at each turn
+  bool m_reading = false;
+  bool m_readOnce = false;
+  bool m_readerDone = false;  // the reader has ended; its last steps may still be filed
+
+  QString m_failure;
+  QString m_note;  // why following stopped
+};
+
+// The export formats by extension, as a file dialog's filter.
+QString exportFilter();
+
+}  // namespace kestrova

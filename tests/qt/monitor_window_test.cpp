@@ -1,0 +1,184 @@
+#include "monitor/qt/monitor_window.h"
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QCheckBox>
+#include <QDeadlineTimer>
+#include <QFile>
+#include <QImage>
+#include <QScrollBar>
+#include <QTableView>
+#include <QTest>
+#include <filesystem>
+#include <random>
+
+#include "monitor/qt/charts_widget.h"
+#include "parse/convergence.h"
+#include "shell/qt/main_window.h"
+#include "support/scripted_dialogs.h"
+#include "support/test_files.h"
+
+namespace kestrova {
+namespace {
+
+using test::TempDir;
+
+// Runs the event loop until `done` holds; false after `ms` milliseconds without.
+template <typename F>
+bool waitFor(F done, int ms = 10000) {
+  QDeadlineTimer deadline(ms);
+  while (!done()) {
+    if (deadline.hasExpired()) return false;
+    QTest::qWait(5);
+  }
+  return true;
+}
+
+// The steps the convergence pass finds in the whole file, as job.step:line.
+std::vector<std::string> expectedSteps(const std::string& path) {
+  struct Lines : ConvergenceSink {
+    std::vector<std::string> out;
+    void step(const ConvergenceStep& s) override {
+      out.push_back(std::to_string(s.job) + "." + std::to_string(s.step) + ":" +
+                    std::to_string(s.line));
+    }
+  } lines;
+  readConvergence(path, lines);
+  return lines.out;
+}
+
+std::vector<std::string> shownSteps(const MonitorWindow& w) {
+  std::vector<std::string> out;
+  for (const MonitorStep& s : w.log().steps())
+    out.push_back(std::to_string(s.step.job) + "." + std::to_string(s.step.step) + ":" +
+                  std::to_string(s.step.line));
+  return out;
+}
+
+// A real log written in pieces cut at arbitrary bytes while the window follows it: it ends with
+// the rows of the whole log, the person's selection and scroll position stay where they were, and
+// following stops, saying so, once the job has ended.
+TEST(MonitorWindow, FollowsAGrowingLogKeepingSelectionAndScroll) {
+  const std::string source = test::corpusFile("gaussian-logs/g09/BSL_opt_freq_DFT.out");
+  if (source.empty()) GTEST_SKIP() << "corpus not found at " KESTROVA_CORPUS_DIR;
+  const std::string bytes = test::readBytes(source);
+  TempDir dir;
+  const std::string path = dir.file("running.log");
+  test::writeBytes(path, bytes.substr(0, bytes.size() / 3));
+  MonitorWindow w(path, std::nullopt, 20);
+  w.resize(900, 700);
+  w.show();
+  EXPECT_TRUE(w.followBox()->isChecked()) << "a log written just now is followed";
+  ASSERT_TRUE(waitFor([&] { return !w.log().steps().empty() && !w.reading(); }));
+  EXPECT_TRUE(w.status().endsWith(QStringLiteral(", running (following)")))
+      << w.status().toStdString();
+  w.table()->selectRow(1);
+  w.table()->verticalScrollBar()->setValue(1);
+  const int scroll = w.table()->verticalScrollBar()->value();
+
+  std::mt19937 random(5);
+  std::size_t written = bytes.size() / 3;
+  QFile file(QFile::decodeName(path.c_str()));
+  ASSERT_TRUE(file.open(QIODevice::Append));
+  while (written < bytes.size()) {
+    const std::size_t next = std::min(bytes.size(), written + 1 + random() % 20000);
+    file.write(bytes.data() + written, static_cast<qint64>(next - written));
+    file.flush();
+    written = next;
+    QTest::qWait(static_cast<int>(random() % 30));
+  }
+  file.close();
+  ASSERT_TRUE(waitFor([&] { return !w.followBox()->isChecked(); }));
+  EXPECT_EQ(shownSteps(w), expectedSteps(source));
+  EXPECT_EQ(w.table()->selectionModel()->selectedRows().value(0).row(), 1);
+  EXPECT_EQ(w.table()->verticalScrollBar()->value(), scroll);
+  EXPECT_EQ(w.charts()->selected(), 1);
+  EXPECT_EQ(w.status(), QStringLiteral("Job 2: 1 step, optimization completed, Normal termination "
+                                       "(the last job has ended, no longer following)"));
+}
+
+// An old log is read once and not followed; the plots show the last job until a step is selected
+// and a point under the mouse names its values; the plots export as PNG, SVG and PDF, through a
+// symbolic link too, and an unknown extension is refused with nothing written.
+TEST(MonitorWindow, AnEndedLogItsPlotsAndTheirExport) {
+  TempDir dir;
+  const std::string path = dir.file("old.log");
+  test::writeBytes(path, test::readBytes(test::dataFile("convergence_two_jobs.log")));
+  std::filesystem::last_write_time(
+      path, std::filesystem::file_time_type::clock::now() - std::chrono::hours(1));
+  MonitorWindow w(path);
+  w.resize(900, 700);
+  w.show();
+  EXPECT_FALSE(w.followBox()->isChecked());
+  ASSERT_TRUE(waitFor([&] { return !w.reading(); }));
+  EXPECT_EQ(w.log().steps().size(), 3u);
+  EXPECT_EQ(w.status(), QStringLiteral("Job 2: 1 step, optimization stopped (Number of steps "
+                                       "exceeded,  NStep=   1), Error termination in l9999"));
+  EXPECT_EQ(w.table()->model()->data(w.table()->model()->index(1, 3)).toString(),
+            QStringLiteral("-6.5123"));
+  EXPECT_EQ(w.table()->model()->data(w.table()->model()->index(0, 4), Qt::BackgroundRole),
+            w.table()->model()->data(w.table()->model()->index(0, 5), Qt::BackgroundRole));
+  EXPECT_NE(w.table()->model()->data(w.table()->model()->index(1, 4), Qt::BackgroundRole),
+            w.table()->model()->data(w.table()->model()->index(0, 4), Qt::BackgroundRole));
+
+  QTest::qWait(50);
+  ChartsPicture picture = w.charts()->picture(w.charts()->size());
+  EXPECT_EQ(picture.charts[1].points.size(), 0u) << "job 2's one force is no number";
+  EXPECT_EQ(picture.charts[2].points.size(), 1u);
+  w.table()->selectRow(1);
+  QTest::qWait(50);
+  picture = w.charts()->picture(w.charts()->size());
+  ASSERT_EQ(picture.charts[0].points.size(), 2u);
+  const ChartPoint p = picture.charts[0].points[1];
+  EXPECT_EQ(w.charts()->pointText(picture.at[0].topLeft() + QPoint(p.x + 2, p.y - 2)),
+            QStringLiteral("Job 1, step 2\nSCF energy -76.4193313531 hartree\n"
+                           "Change -6.5123 kcal/mol"));
+
+  for (const char* name : {"plots.png", "plots.svg", "plots.pdf"}) {
+    const QString target = QString::fromStdString(dir.file(name));
+    EXPECT_EQ(w.exportPlots(target), QString()) << name;
+    const std::string written = test::readBytes(dir.file(name));
+    if (QString::fromLatin1(name).endsWith(QLatin1String("png"))) {
+      EXPECT_EQ(QImage(target).size(), w.charts()->size());
+    } else if (QString::fromLatin1(name).endsWith(QLatin1String("svg"))) {
+      EXPECT_NE(written.find("<svg"), std::string::npos);
+      EXPECT_NE(written.find("Maximum Force"), std::string::npos);
+    } else {
+      EXPECT_EQ(written.substr(0, 5), "%PDF-");
+    }
+  }
+  std::filesystem::create_symlink("plots.png", dir.file("link.png"));
+  EXPECT_EQ(w.exportPlots(QString::fromStdString(dir.file("link.png"))), QString());
+  EXPECT_TRUE(std::filesystem::is_symlink(dir.file("link.png")));
+  EXPECT_EQ(w.exportPlots(QString::fromStdString(dir.file("plots.gif"))),
+            QStringLiteral("Plots are exported as .png, .svg or .pdf, not as \"plots.gif\"."));
+  EXPECT_FALSE(std::filesystem::exists(dir.file("plots.gif")));
+  EXPECT_NE(w.exportPlots(QString::fromStdString(dir.file("missing/plots.png"))), QString());
+}
+
+// The menu opens one window per log, and the same log's window again rather than a second one.
+TEST(MonitorWindow, OneWindowPerLogFromTheMenu) {
+  TempDir start;
+  test::ScriptedDialogs dialogs;
+  App app{dialogs};
+  StartUp(app, start.path());
+  MainWindow main(app);
+  const std::string a = test::dataFile("convergence_two_jobs.log");
+  const std::string b = test::dataFile("convergence_cut_in_table.log");
+  dialogs.open(a).open(b).open(a).open(std::nullopt);
+  for (int i = 0; i < 4; ++i) main.action("MonitorConvergence1")->trigger();
+  EXPECT_TRUE(dialogs.allAnswered());
+  const QList<MonitorWindow*> open = main.monitorWindows();
+  ASSERT_EQ(open.size(), 2);
+  EXPECT_EQ(open[0]->path(), a);
+  EXPECT_EQ(open[1]->path(), b);
+  ASSERT_TRUE(waitFor([&] { return !open[1]->reading(); }));
+  EXPECT_EQ(open[1]->log().steps().size(), 1u) << "the table cut by the end waits";
+  for (MonitorWindow* w : open) w->close();
+  QTest::qWait(10);
+  EXPECT_TRUE(waitFor([&] { return main.monitorWindows().isEmpty(); }));
+}
+
+}  // namespace
+}  // namespace kestrova
