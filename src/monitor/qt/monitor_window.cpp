@@ -139,6 +139,14 @@ MonitorWindow::MonitorWindow(std::string path, std::optional<bool> follow, int i
 
   m_poll.setInterval(interval);
   connect(&m_poll, &QTimer::timeout, this, &MonitorWindow::startRead);
+  // Where the system tells of changes to the file (inotify), a step shows at once; the polling
+  // stays for the file systems that do not tell (NFS).
+  m_watcher.addPath(fileText(m_path));
+  connect(&m_watcher, &QFileSystemWatcher::fileChanged, this, [this](const QString& changed) {
+    // A file replaced by another of the same name is watched no more: watch the new one.
+    if (!m_watcher.files().contains(changed)) m_watcher.addPath(changed);
+    startRead();
+  });
   m_poll.start();
   startRead();
   showStatus();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QFileSystemWatcher>
 #include <QThread>
 #include <QTimer>
 #include <QWidget>
@@ -66,6 +67,7 @@ class MonitorWindow : public QWidget {
   QThread m_thread;
   MonitorReader* m_reader;  // lives on m_thread
   QTimer m_poll;
+  QFileSystemWatcher m_watcher;
   QTimer m_redraw;
   QTimer m_slices;  // files the steps read, a slice at each turn
   bool m_reading = false;
