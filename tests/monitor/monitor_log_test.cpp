@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cstdio>
 #include <filesystem>
+#include <thread>
 
 #include "monitor/convergence_chart.h"
 #include "support/test_files.h"
@@ -105,6 +107,50 @@ TEST(MonitorLog, AReplacedOrShortenedLogStartsOver) {
   EXPECT_TRUE(log.steps().empty());
   EXPECT_EQ(log.problems().back(),
             "The log " + path + " became shorter: reading it again from its beginning.");
+}
+
+// The window's thread takes small slices while the reading thread is still adding steps: at the
+// end the monitor holds every step of the log once, in order, with the jobs' ends.
+TEST(MonitorLog, SlicesTakenWhileAnotherThreadReads) {
+  SKIP_WITHOUT_CORPUS();
+  for (const char* name :
+       {"gaussian-logs/g03/ethane_scan_1.log", "gaussian-logs/g09/BSL_opt_freq_DFT.out"}) {
+    const std::string path = test::corpusFile(name);
+    SCOPED_TRACE(path);
+    struct Count : ConvergenceSink {
+      std::size_t steps = 0, ends = 0;
+      void step(const ConvergenceStep&) override { ++steps; }
+      void jobEnd(const JobEnd&) override { ++ends; }
+    } whole;
+    readConvergence(path, whole);
+
+    MonitorCollector collector;
+    std::atomic<bool> done{false};
+    std::thread reader([&] {
+      ConvergenceFollower follower(path, collector);
+      do {
+        follower.poll(4096);
+        collector.progress(follower.offset(), follower.atEndOfFile(), follower.finished());
+      } while (!follower.atEndOfFile());
+      done = true;
+    });
+    MonitorLog log;
+    std::size_t ends = 0;
+    for (;;) {
+      const bool last = done;  // read before taking: what came before it is all there
+      MonitorBatch batch = collector.take(3);
+      EXPECT_LE(batch.steps.size(), 3u);
+      ends += batch.ends.size();
+      log.apply(std::move(batch));
+      if (last && !collector.pending()) break;
+    }
+    reader.join();
+    EXPECT_EQ(log.steps().size(), whole.steps);
+    EXPECT_EQ(ends, whole.ends);
+    EXPECT_TRUE(log.atEndOfFile());
+    for (std::size_t i = 1; i < log.steps().size(); ++i)
+      EXPECT_LT(log.steps()[i - 1].step.line, log.steps()[i].step.line);
+  }
 }
 
 TEST(ConvergenceChart, TicksAndTheirLabels) {
