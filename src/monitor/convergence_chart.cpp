@@ -28,21 +28,6 @@ double niceStep(double rough, bool integers) {
   return integers ? std::max(1.0, std::round(step)) : step;
 }
 
-void clear(ChartData& d) {
-  d.logScale = false;
-  d.x.clear();
-  d.y.clear();
-  d.index.clear();
-  d.threshold.reset();
-  d.markedStep.reset();
-}
-
-void reserve(ChartData& d, int count) {
-  d.x.reserve(static_cast<std::size_t>(count));
-  d.y.reserve(static_cast<std::size_t>(count));
-  d.index.reserve(static_cast<std::size_t>(count));
-}
-
 std::string format(const char* pattern, double value) {
   char text[64];
   std::snprintf(text, sizeof text, pattern, value);
@@ -69,57 +54,75 @@ std::string tickLabel(double value, double step) {
   return format(pattern, value);
 }
 
+namespace {
+
+// Readies `d` for the job's steps from d.taken on: for all of them when it held something else.
+// Returns the job, or nullptr when the log has no such job.
+const MonitorJob* startChart(const MonitorLog& log, int job, std::optional<int> selected,
+                             ChartData& d) {
+  if (d.job != job || d.generation != log.generation()) {
+    d.x.clear();
+    d.y.clear();
+    d.index.clear();
+    d.job = job;
+    d.generation = log.generation();
+    d.taken = 0;
+    d.yShift = 0;
+  }
+  d.markedStep.reset();
+  if (job < 1 || job > static_cast<int>(log.jobs().size())) return nullptr;
+  if (selected && log.jobOf(selected) == job)
+    d.markedStep = log.columns().step[static_cast<std::size_t>(*selected)];
+  return &log.jobs()[static_cast<std::size_t>(job - 1)];
+}
+
+}  // namespace
+
 void energyChart(const MonitorLog& log, int job, std::optional<int> selected, ChartData& d) {
-  clear(d);
   d.title = "Energy";
   d.yLabel = "E - E(lowest), kcal/mol";
   d.empty = "No SCF energy in this job";
-  if (job < 1 || job > static_cast<int>(log.jobs().size())) return;
-  const MonitorJob& j = log.jobs()[static_cast<std::size_t>(job - 1)];
+  d.logScale = false;
+  d.yFactor = kKcalPerMolPerHartree;
+  const MonitorJob* j = startChart(log, job, selected, d);
+  if (j == nullptr) return;
   const std::vector<double>& energy = log.columns().energy;
   const std::vector<int>& step = log.columns().step;
-  const auto first = static_cast<std::size_t>(j.first),
-             end = first + static_cast<std::size_t>(j.count);
-  double lowest = std::numeric_limits<double>::infinity();
-  for (std::size_t i = first; i < end; ++i)
-    if (StepColumns::has(energy[i])) lowest = std::min(lowest, energy[i]);
-  reserve(d, j.count);
-  for (std::size_t i = first; i < end; ++i) {
+  const auto end = static_cast<std::size_t>(j->first + j->count);
+  for (std::size_t i = static_cast<std::size_t>(j->first) + d.taken; i < end; ++i) {
     if (!StepColumns::has(energy[i])) continue;
+    if (d.y.empty() || energy[i] < d.yShift) d.yShift = energy[i];
     d.x.push_back(step[i]);
-    d.y.push_back((energy[i] - lowest) * kKcalPerMolPerHartree);
+    d.y.push_back(energy[i]);
     d.index.push_back(static_cast<int>(i));
   }
-  if (selected && log.jobOf(selected) == job)
-    d.markedStep = log.columns().step[static_cast<std::size_t>(*selected)];
+  d.taken = static_cast<std::size_t>(j->count);
 }
 
 void criterionChart(const MonitorLog& log, int job, Criterion criterion,
                     std::optional<int> selected, ChartData& d) {
   const auto c = static_cast<std::size_t>(criterion);
-  clear(d);
   d.title = kTitles[c];
   d.yLabel = kUnits[c];
-  d.logScale = true;
   d.empty = "Not printed in this job";
-  if (job < 1 || job > static_cast<int>(log.jobs().size())) return;
-  const MonitorJob& j = log.jobs()[static_cast<std::size_t>(job - 1)];
+  d.logScale = true;
+  d.threshold.reset();
+  const MonitorJob* j = startChart(log, job, selected, d);
+  if (j == nullptr) return;
   const std::vector<double>& value = log.columns().value[c];
   const std::vector<int>& step = log.columns().step;
-  const auto first = static_cast<std::size_t>(j.first),
-             end = first + static_cast<std::size_t>(j.count);
+  const auto first = static_cast<std::size_t>(j->first),
+             end = first + static_cast<std::size_t>(j->count);
   // The threshold of the job's last step that has one, should they differ.
   for (std::size_t i = end; i > first && !d.threshold; --i)
     d.threshold = log.steps()[i - 1].threshold[c];
-  reserve(d, j.count);
-  for (std::size_t i = first; i < end; ++i) {
+  for (std::size_t i = first + d.taken; i < end; ++i) {
     if (!StepColumns::has(value[i])) continue;
     d.x.push_back(step[i]);
     d.y.push_back(value[i]);
     d.index.push_back(static_cast<int>(i));
   }
-  if (selected && log.jobOf(selected) == job)
-    d.markedStep = log.columns().step[static_cast<std::size_t>(*selected)];
+  d.taken = static_cast<std::size_t>(j->count);
 }
 
 ChartLayout layOutChart(const ChartData& data, int width, int height) {
@@ -169,7 +172,8 @@ ChartLayout layOutChart(const ChartData& data, int width, int height) {
       l.yTicks.push_back({l.bottom - static_cast<int>(std::lround(p)), "1e" + std::to_string(e)});
     }
   } else {
-    const double hi = *std::max_element(data.y.begin(), data.y.end());
+    const double hi =
+        (*std::max_element(data.y.begin(), data.y.end()) - data.yShift) * data.yFactor;
     y1 = hi > 0 ? hi * 1.05 : 1;
     const std::vector<double> yt = linearTicks(0, y1, std::max(1, (l.bottom - l.top) / 40), false);
     const double step = yt.size() > 1 ? yt[1] - yt[0] : y1;
@@ -179,6 +183,7 @@ ChartLayout layOutChart(const ChartData& data, int width, int height) {
   }
   const double yScale = (l.bottom - l.top) / (y1 - y0);
   const auto yPixel = [&](double v) {
+    v = (v - data.yShift) * data.yFactor;
     if (data.logScale) {
       if (!(v > 0)) return l.bottom;
       v = std::log10(v);

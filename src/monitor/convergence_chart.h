@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -16,13 +17,21 @@ struct ChartData {
   bool logScale = false;
   std::vector<double> x, y;  // step number and value of each point that has a number
   std::vector<int> index;    // the MonitorLog step of each point
+  // The value drawn is (y - yShift) x yFactor: the energy is kept in hartree and drawn in kcal/mol
+  // above the lowest, so that a new lowest step changes two numbers, not every point.
+  double yShift = 0, yFactor = 1;
+  // What the points were taken from: the job, the log's reading, and how many of the job's steps.
+  int job = 0;
+  std::uint64_t generation = 0;
+  std::size_t taken = 0;
   std::optional<double> threshold;
   std::optional<double> markedStep;  // the selected step, drawn as a line
   std::string empty;                 // said in place of the plot when it has no point
 };
 
-// Fill `into`, keeping the room its vectors have: a window drawing a large job again and again
-// reuses it instead of asking for megabytes of fresh memory at each drawing.
+// Fill `into` with the plot of a job. When `into` already holds the same job of the same reading,
+// only the steps added since are taken in: a window drawing a large job as it grows does work for
+// the new steps only.
 void energyChart(const MonitorLog& log, int job, std::optional<int> selected, ChartData& into);
 void criterionChart(const MonitorLog& log, int job, Criterion criterion,
                     std::optional<int> selected, ChartData& into);

@@ -95,7 +95,11 @@ MonitorJob& MonitorLog::job(int number) {
 }
 
 void MonitorLog::apply(MonitorBatch batch) {
-  if (batch.restarted) *this = MonitorLog();
+  if (batch.restarted) {
+    const std::uint64_t generation = m_generation + 1;
+    *this = MonitorLog();
+    m_generation = generation;
+  }
   for (MonitorStep& m : batch.steps) {
     MonitorJob& j = job(m.step.job);
     // The change is from the job's previous step, when both have an energy.

@@ -96,6 +96,8 @@ class MonitorLog {
   std::uint64_t offset() const { return m_offset; }
   bool atEndOfFile() const { return m_atEnd; }
   bool finished() const { return m_finished; }
+  // Counts the times the log started over: what was drawn from an earlier reading is stale.
+  std::uint64_t generation() const { return m_generation; }
 
   // The job of the steps drawn: that of `selectedStep` when one is selected, else the last.
   int jobOf(std::optional<int> selectedStep) const;
@@ -110,6 +112,7 @@ class MonitorLog {
   std::uint64_t m_offset = 0;
   bool m_atEnd = false;
   bool m_finished = false;
+  std::uint64_t m_generation = 0;
 };
 
 // The status line: where the log's last job stands, e.g. "Job 2: step 7, running", "Job 1: 12

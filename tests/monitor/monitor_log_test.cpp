@@ -216,8 +216,8 @@ TEST(ConvergenceChart, EnergyAboveTheLowestAndThinnedLines) {
   ChartData e;
   energyChart(log, 1, 2, e);
   EXPECT_EQ(e.x, (std::vector<double>{1, 3}));
-  EXPECT_NEAR(e.y[0], 0.01 * 627.509474, 1e-6);
-  EXPECT_EQ(e.y[1], 0);
+  EXPECT_NEAR((e.y[0] - e.yShift) * e.yFactor, 0.01 * 627.509474, 1e-6);
+  EXPECT_EQ(e.y[1], e.yShift);
   EXPECT_EQ(e.markedStep, 3);
   const ChartLayout l = layOutChart(e, 300, 200);
   EXPECT_EQ(l.points[1].y, l.bottom);
