@@ -1,11 +1,13 @@
 #include "cli/cli.h"
 
 #include "cli/convergence_command.h"
+#include "cli/xyz_command.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -297,6 +299,14 @@ const std::vector<CliCommand>& commands() {
        "the rows of convergence, then each new step as the log grows, until its last job ends "
        "(exit 0 after a normal termination, 4 after an error termination)",
        watch},
+      {"xyz",
+       "LOG [--frame K | --all] [--orientation standard|input]",
+       "the geometry of the last orientation table of a Gaussian log (of table K, or of every "
+       "table) as XYZ, with the SCF energy computed at it; \"Standard orientation:\" tables, or "
+       "\"Input orientation:\" ones when the log has none",
+       xyz,
+       1,
+       {"all"}},
       {"plot", "LOG -o PLOT.png [--size WxH]",
        "the energy plot of a Gaussian optimisation log as a PNG picture (default 934x618 "
        "pixels), the green line at the middle cycle",
@@ -338,6 +348,11 @@ int run(int argc, char** argv, Command painter) {
       inv.output = absolute(argv[++i]);
       if (!inv.output) return kFailed;
     } else if (a.size() > 2 && a.compare(0, 2, "--") == 0) {
+      if (std::find(command->flags.begin(), command->flags.end(), a.substr(2)) !=
+          command->flags.end()) {
+        inv.options.emplace_back(a.substr(2), "");
+        continue;
+      }
       if (i + 1 >= argc) {
         std::fprintf(stderr, "kestrova-cli: %s needs a value\n\n", a.c_str());
         usage(stderr);

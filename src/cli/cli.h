@@ -63,6 +63,9 @@ struct CliCommand {
   std::string_view summary;
   int (*run)(const Invocation&);
   std::size_t positionals = 1;  // INPUT and the further arguments
+  // Options that take no value (--all): given, they are in Invocation::options with an empty
+  // value.
+  std::vector<std::string_view> flags = {};
 };
 
 // Where a command that writes rows writes them: the -o file (written whole or not at all), or

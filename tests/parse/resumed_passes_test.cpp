@@ -23,7 +23,8 @@ using test::recordsOfPieces;
 // A log read while it grows gives the records of the whole log: the passes read its first part,
 // keep their state, then read the rest. Every real log and every fixture is cut at every one of its
 // table boundaries (the energy and scan readers' boundaries: headings, closing rules, "SCF Done:",
-// step and termination lines, and the lines around them) and at random offsets, inside lines too.
+// step and termination lines, and the lines around them; the same for "Input orientation:"
+// tables) and at random offsets, inside lines too.
 TEST(ResumedPasses, AFirstPartThenTheRestGiveTheRecordsOfTheWhole) {
   const auto& readers = test::readers();
   const auto reader = std::find_if(readers.begin(), readers.end(), [](const test::Reader& r) {
@@ -43,6 +44,9 @@ TEST(ResumedPasses, AFirstPartThenTheRestGiveTheRecordsOfTheWhole) {
     std::vector<std::size_t> cuts = reader->tableBoundaries(bytes);
     const std::vector<std::size_t> scanCuts = scanReader->tableBoundaries(bytes);
     cuts.insert(cuts.end(), scanCuts.begin(), scanCuts.end());
+    const std::vector<std::size_t> inputCuts =
+        test::headedTableBoundaries(bytes, "Input orientation:", 5);
+    cuts.insert(cuts.end(), inputCuts.begin(), inputCuts.end());
     std::sort(cuts.begin(), cuts.end());
     cuts.erase(std::unique(cuts.begin(), cuts.end()), cuts.end());
     std::vector<std::size_t> sample = cuts;

@@ -1,6 +1,7 @@
 #include "support/pass_records.h"
 
 #include "parse/forward_scan.h"
+#include "parse/frames.h"
 #include "parse/optimisation_energies.h"
 #include "parse/scan_points.h"
 
@@ -41,6 +42,41 @@ std::string summaryText(const ScanPointsSummary& s) {
   return t + (s.stoppedBy ? std::string(", ") + s.stoppedBy->what() : "");
 }
 
+// Every frame with all it holds.
+class FrameRecords : public FrameSink {
+ public:
+  Records records;
+  void frame(const Frame& f) override {
+    std::string r = std::string(orientationName(f.kind)) + " frame " + std::to_string(f.number) +
+                    " at line " + std::to_string(f.line) + " byte " + std::to_string(f.offset) +
+                    ", energy " + f.energy.value_or("none") + " at line " +
+                    std::to_string(f.energyLine) + ":";
+    for (const FrameAtom& a : f.atoms)
+      r += " " + std::to_string(a.atomicNumber) + " " + a.x + " " + a.y + " " + a.z + ";";
+    records.push_back(r);
+  }
+};
+
+// The frames of one kind, read by a scanner of their own.
+struct FrameReading {
+  FrameRecords frames;
+  LineScanner lines;
+  FramePass pass;
+  FoundFn take;
+  FrameReading(const std::string& path, OrientationKind kind)
+      : lines(FramePass::texts(kind)),
+        pass(path, kind, frames, lines),
+        take([this](const FoundLine& f) { pass.take(f); }) {}
+  Records finish() {
+    lines.finish(take);
+    pass.finish();
+    Records all = frames.records;
+    all.push_back("frames " + std::to_string(pass.frames()) +
+                  (pass.stoppedBy() ? std::string(", ") + pass.stoppedBy()->what() : ""));
+    return all;
+  }
+};
+
 }  // namespace
 
 Records recordsOfPieces(const std::string& path, std::string_view bytes,
@@ -57,11 +93,15 @@ Records recordsOfPieces(const std::string& path, std::string_view bytes,
   LineScanner scanLines(ScanPointsPass::texts());
   const FoundFn takeEnergy = [&](const FoundLine& f) { energies.take(f); };
   const FoundFn takeScan = [&](const FoundLine& f) { scan.take(f); };
+  FrameReading standard(path, OrientationKind::Standard);
+  FrameReading input(path, OrientationKind::Input);
   std::size_t from = 0;
   for (std::size_t k = 0; k <= cuts.size(); ++k) {
     const std::size_t to = k < cuts.size() ? cuts[k] : bytes.size();
     energyLines.feed(bytes.substr(from, to - from), takeEnergy);
     scanLines.feed(bytes.substr(from, to - from), takeScan);
+    standard.lines.feed(bytes.substr(from, to - from), standard.take);
+    input.lines.feed(bytes.substr(from, to - from), input.take);
     from = to;
   }
   energyLines.finish(takeEnergy);
@@ -73,6 +113,10 @@ Records recordsOfPieces(const std::string& path, std::string_view bytes,
   all.push_back(summaryText(energies.summary()));
   all.insert(all.end(), points.begin(), points.end());
   all.push_back(summaryText(scan.summary()));
+  for (FrameReading* frames : {&standard, &input}) {
+    const Records f = frames->finish();
+    all.insert(all.end(), f.begin(), f.end());
+  }
   return all;
 }
 

@@ -7,7 +7,8 @@
 
 namespace kestrova::test {
 
-// Every record the energy pass (paired into cycles) and the scan pass hand over for `bytes` fed
+// Every record the energy pass (paired into cycles), the scan pass and the frame passes (of both
+// kinds of orientation table) hand over for `bytes` fed
 // in the pieces that `cuts` (sorted offsets, each at most bytes.size()) make, and their summaries
 // at the end, as lines of text: what a pass that keeps its state between pieces must give alike
 // for any cuts. `path` only names the file in messages.

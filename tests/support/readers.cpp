@@ -390,6 +390,11 @@ const std::vector<Reader>& readers() {
   return list;
 }
 
+std::vector<std::size_t> headedTableBoundaries(std::string_view bytes, std::string_view heading,
+                                               std::size_t firstRow) {
+  return headedTableBoundaries(headedTables(bytes, heading, firstRow));
+}
+
 std::vector<std::string> readerInputs(const Reader& reader) {
   std::vector<std::string> inputs;
   const auto endsWithOne = [&](const std::string& name) {

@@ -42,4 +42,9 @@ const std::vector<Reader>& readers();
 // The inputs of a reader: its fixtures, then its real files when the corpus is there.
 std::vector<std::string> readerInputs(const Reader& reader);
 
+// The table boundaries of every table under `heading` (a trimmed line, such as "Input
+// orientation:") whose first row is `firstRow` lines below it, as tableBoundaries gives them.
+std::vector<std::size_t> headedTableBoundaries(std::string_view bytes, std::string_view heading,
+                                               std::size_t firstRow);
+
 }  // namespace kestrova::test

@@ -1,0 +1,311 @@
+#include "parse/frames.h"
+
+#include <algorithm>
+
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
+#include "parse/file_io.h"
+#include "parse/gaussian_lines.h"
+#include "parse/numbers.h"
+#include "parse/orientation.h"
+#include "parse/read_ahead.h"
+#include "parse/text.h"
+
+namespace kestrova {
+
+namespace {
+
+constexpr std::string_view kInputOrientation = "Input orientation:";
+
+// The words of a row of plain text: bytes from the blank up to 0x7F only. For such a line the
+// fields SplitFields cuts are exactly its runs of bytes other than the blank, found here with far
+// less work: a gigabyte of log holds millions of rows. Any other line (a tab, a control byte, an
+// ideographic space, a row of more than kMax words) is left to SplitFields.
+struct PlainWords {
+  static constexpr int kMax = FramePass::kPlainRowWords;
+  int count = 0;
+  std::string_view word[kMax];
+};
+
+// Bits i for the blanks among the n (at most 64) bytes at p, and for the bytes below the blank or
+// from 0x80 on.
+void classifyBytes(const char* p, std::size_t n, std::uint64_t& blanks, std::uint64_t& others) {
+  blanks = others = 0;
+  std::size_t i = 0;
+#ifdef __SSE2__
+  const __m128i blank = _mm_set1_epi8(0x20);
+  for (; n - i >= 16; i += 16) {
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
+    blanks |= static_cast<std::uint64_t>(
+                  static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, blank))))
+              << i;
+    // As signed bytes, those from 0x80 on are below the blank too.
+    others |= static_cast<std::uint64_t>(
+                  static_cast<unsigned>(_mm_movemask_epi8(_mm_cmplt_epi8(v, blank))))
+              << i;
+  }
+#endif
+  for (; i < n; ++i) {
+    const auto c = static_cast<unsigned char>(p[i]);
+    blanks |= static_cast<std::uint64_t>(c == 0x20) << i;
+    others |= static_cast<std::uint64_t>(c < 0x20 || c >= 0x80) << i;
+  }
+}
+
+// Splits the line until `enough` words are found (the words after them are not looked for) or it
+// ends; false when the line is not plain text or has more than kMax words. The line is looked at
+// 64 bytes at a time, as a mask of its blanks: a word then costs a few bit operations rather than
+// a test of each of its bytes and of the blanks between.
+bool splitPlain(std::string_view line, PlainWords& w, int enough = PlainWords::kMax + 1) {
+  constexpr std::size_t kNone = std::string_view::npos;
+  w.count = 0;
+  std::size_t start = kNone;  // of the word being read
+  // False when there is no room for the word.
+  const auto add = [&w, &line](std::size_t from, std::size_t to) {
+    if (w.count == PlainWords::kMax) return false;
+    w.word[w.count++] = line.substr(from, to - from);
+    return true;
+  };
+  for (std::size_t base = 0; base < line.size(); base += 64) {
+    const std::size_t n = std::min<std::size_t>(64, line.size() - base);
+    std::uint64_t blanks = 0, others = 0;
+    classifyBytes(line.data() + base, n, blanks, others);
+    if (others != 0) return false;
+    const std::uint64_t inChunk = n == 64 ? ~std::uint64_t{0} : (std::uint64_t{1} << n) - 1;
+    const std::uint64_t inWord = ~blanks & inChunk;
+    std::size_t i = 0;  // bits below i are used up
+    for (;;) {
+      if (start == kNone) {
+        const std::uint64_t starts = inWord >> i << i;
+        if (starts == 0) break;
+        i = static_cast<std::size_t>(__builtin_ctzll(starts));
+        start = base + i;
+      }
+      const std::uint64_t ends = blanks >> i << i;
+      if (ends == 0) break;  // the word goes on in the next bytes
+      i = static_cast<std::size_t>(__builtin_ctzll(ends));
+      if (!add(start, base + i)) return false;
+      if (w.count == enough) return true;
+      start = kNone;
+    }
+  }
+  if (start != kNone && !add(start, line.size())) return false;
+  return w.count > 0;
+}
+
+// An optional minus, then digits with at most one point among them, at most 20 bytes: nearly every
+// coordinate of a table, and always a number within the range of a double, which then needs no
+// full parse to be known as one.
+bool isPlainDecimal(std::string_view t) {
+  if (t.size() > 20) return false;
+  std::size_t i = !t.empty() && t[0] == '-' ? 1 : 0;
+  bool digit = false, point = false;
+  for (; i < t.size(); ++i) {
+    if (t[i] >= '0' && t[i] <= '9') {
+      digit = true;
+    } else if (t[i] == '.' && !point) {
+      point = true;
+    } else {
+      return false;
+    }
+  }
+  return digit;
+}
+
+// Throws ConversionError as toDouble does when the text is not a number.
+void checkNumber(std::string_view text, const std::string& path, std::int64_t line) {
+  if (!isPlainDecimal(text)) toDouble(text, path, line);
+}
+
+}  // namespace
+
+std::string_view orientationHeading(OrientationKind kind) {
+  return kind == OrientationKind::Standard ? kStandardOrientation : kInputOrientation;
+}
+
+std::string_view orientationName(OrientationKind kind) {
+  return kind == OrientationKind::Standard ? "standard" : "input";
+}
+
+std::int64_t Frame::rowLine(std::size_t i) const {
+  return line + kOrientationFirstRow + static_cast<std::int64_t>(i);
+}
+
+FramePass::FramePass(std::string path, OrientationKind kind, FrameSink& sink, LineScanner& scanner)
+    : m_path(std::move(path)),
+      m_kind(kind),
+      m_heading(orientationHeading(kind)),
+      m_sink(sink),
+      m_scanner(scanner) {}
+
+std::vector<std::string> FramePass::texts(OrientationKind kind) {
+  return {std::string(orientationHeading(kind)), "SCF Done:"};
+}
+
+void FramePass::take(const FoundLine& found) {
+  switch (m_state) {
+    case State::Stopped:
+      return;
+    case State::InTable:
+      takeTableLine(found);
+      return;
+    case State::Settling:
+      if (trimmed(found.text) == m_heading) {
+        // The next table came first: this frame has no energy.
+        hand();
+        beginTable(found);
+      } else if (isScfDoneLine(found.text)) {
+        takeEnergy(found);
+      }
+      return;
+    case State::Outside:
+      //                          Standard orientation:
+      if (trimmed(found.text) == m_heading) beginTable(found);
+      return;
+  }
+}
+
+void FramePass::beginTable(const FoundLine& heading) {
+  m_frame.kind = m_kind;
+  m_frame.line = heading.number;
+  m_frame.offset = heading.offset;
+  m_frame.atoms.clear();  // keeps its room for the next table's rows
+  m_frame.energy.reset();
+  m_frame.energyLine = 0;
+  m_state = State::InTable;
+  m_scanner.setEveryLine(true);
+}
+
+void FramePass::takeTableLine(const FoundLine& found) {
+  const std::int64_t below = found.number - m_frame.line;
+  // The rule, the two column headings and the rule under them.
+  if (below < kOrientationFirstRow) return;
+  //  ---------------------------------------------------------------------
+  if (below > kOrientationFirstRow && isClosingRule(found.text)) {
+    m_state = State::Settling;
+    m_scanner.setEveryLine(false);
+    return;
+  }
+  takeRow(found);
+}
+
+void FramePass::takeRow(const FoundLine& found) {
+  //       1          6           0        0.000000    0.000000    0.000000
+  // or, from Gaussian 03, without the atomic type:
+  //       1          6        0.000000    0.000000    0.000000
+  PlainWords words;
+  OrientationRowTexts row;
+  if (splitPlain(found.text, words)) {
+    const auto word = [&words](int k) {
+      return k == 0 ? std::string_view() : words.word[static_cast<std::size_t>(k - 1)];
+    };
+    const RowColumns& c = columnsOfPlainRow(words.count);
+    row.atomicNumber = word(c.atomicNumber);
+    row.x = word(c.x);
+    row.y = word(c.y);
+    row.z = word(c.z);
+  } else {
+    SplitFields(found.text, m_split);
+    row = orientationRowTexts(m_split);
+  }
+  try {
+    const std::int32_t atomicNumber = toInt32(row.atomicNumber, m_path, found.number);
+    checkNumber(row.x, m_path, found.number);
+    checkNumber(row.y, m_path, found.number);
+    checkNumber(row.z, m_path, found.number);
+    FrameAtom& atom = m_frame.atoms.emplace_back();
+    atom.atomicNumber = atomicNumber;
+    atom.x.assign(row.x);
+    atom.y.assign(row.y);
+    atom.z.assign(row.z);
+  } catch (const ConversionError& e) {
+    stop(e);
+  }
+}
+
+const FramePass::RowColumns& FramePass::columnsOfPlainRow(int words) {
+  RowColumns& c = m_columns[static_cast<std::size_t>(words)];
+  if (c.known) return c;
+  // A row whose field k is the text k: the texts orientationRowTexts picks are their fields.
+  m_split.FieldCount = words;
+  for (int k = 1; k <= words; ++k) m_split.Fields[static_cast<std::size_t>(k)] = formatInt(k);
+  const OrientationRowTexts t = orientationRowTexts(m_split);
+  const auto field = [](std::string_view text) { return text.empty() ? 0 : *parseInt32(text); };
+  c.atomicNumber = field(t.atomicNumber);
+  c.x = field(t.x);
+  c.y = field(t.y);
+  c.z = field(t.z);
+  c.known = true;
+  return c;
+}
+
+void FramePass::takeEnergy(const FoundLine& found) {
+  //  SCF Done:  E(RB3LYP) =  -382.308302997     A.U. after   12 cycles
+  std::optional<std::string_view> text;
+  PlainWords words;
+  if (splitPlain(found.text, words, 5)) {
+    // The fifth word, as scfEnergyText takes the fifth field.
+    if (words.count == 5) text = words.word[4];
+  } else {
+    SplitFields(found.text, m_split);
+    text = scfEnergyText(m_split);
+  }
+  if (!text) return;  // a line cut short carries no energy: the next one may
+  try {
+    toDouble(*text, m_path, found.number);
+  } catch (const ConversionError& e) {
+    stop(e);
+    return;
+  }
+  m_frame.energy.emplace(*text);
+  m_frame.energyLine = found.number;
+  hand();
+}
+
+void FramePass::hand() {
+  m_frame.number = ++m_handed;
+  m_state = State::Outside;
+  m_sink.frame(m_frame);
+}
+
+void FramePass::stop(const ConversionError& error) {
+  m_stoppedBy = error;
+  m_state = State::Stopped;
+  m_scanner.setEveryLine(false);
+}
+
+void FramePass::finish() {
+  if (m_state == State::Settling) hand();
+  if (m_state == State::InTable) {
+    // The log ends inside the table: no frame.
+    m_state = State::Outside;
+    m_scanner.setEveryLine(false);
+  }
+}
+
+std::int64_t readFrames(const std::string& path, OrientationKind kind, FrameSink& sink,
+                        ProgressFn progress) {
+  LineScanner scanner(FramePass::texts(kind));
+  FramePass pass(path, kind, sink, scanner);
+  // The first number that is none ends the reading: nothing after it is handed over.
+  const FoundFn take = [&pass](const FoundLine& found) {
+    pass.take(found);
+    if (pass.stoppedBy()) throw *pass.stoppedBy();
+  };
+  std::uint64_t size = 0;
+  const int fd = openForReading(path, size);
+  FdCloser closer(fd);
+  ReadAhead chunks(fd, path, size, true);
+  for (std::string_view chunk = chunks.next(); !chunk.empty(); chunk = chunks.next()) {
+    scanner.feed(chunk, take);
+    if (sink.satisfied()) return pass.frames();
+    if (progress) progress(scanner.bytes(), size);
+  }
+  scanner.finish(take);
+  pass.finish();
+  return pass.frames();
+}
+
+}  // namespace kestrova
