@@ -21,8 +21,9 @@ struct Column {
 };
 
 // A cell: its text, empty when missing (JSON null). A number column's cell whose text is not a
-// number is written as a JSON string.
-using Cells = std::vector<std::optional<std::string>>;
+// number is written as a JSON string. The texts need to last only while the row is written: a
+// row's texts are not copied before they reach the output.
+using Cells = std::vector<std::optional<std::string_view>>;
 
 // Writes rows as they come, so that a followed log's rows appear at once.
 class RowWriter {
@@ -35,8 +36,8 @@ class RowWriter {
 
  private:
   void header();
-  // One line of texts in the table, CSV or TSV format.
-  void appendTexts(const std::vector<std::string_view>& texts);
+  // One line of texts in the table, CSV or TSV format; a missing one is empty.
+  void appendTexts(const Cells& texts);
 
   RowFormat m_format;
   std::vector<Column> m_columns;
@@ -44,7 +45,6 @@ class RowWriter {
   int m_rows = 0;
   bool m_headerWritten = false;
   std::string m_line;
-  std::vector<std::string_view> m_texts;
 };
 
 }  // namespace kestrova

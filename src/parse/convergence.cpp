@@ -1,6 +1,12 @@
 #include "parse/convergence.h"
 
+#include <algorithm>
 #include <charconv>
+#include <cstdint>
+
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 
 #include "parse/errors.h"
 #include "parse/gaussian_lines.h"
@@ -22,23 +28,81 @@ constexpr std::size_t kTexts = 4;  // the texts() below
 // The first words of a line, split at bytes of 0x20 and below: the table's lines are plain ASCII
 // in columns, and a gigabyte of log holds a hundred thousand of them.
 struct LineWords {
-  static constexpr int kMax = 6;
-  std::string_view word[kMax];
-  int count = 0;  // up to kMax; further words are not kept
-  std::string_view operator[](int i) const { return i < count ? word[i] : std::string_view(); }
+  static constexpr int kMax = 5;  // an item has five; a heading four, and no fifth
+  int count = 0;                  // up to kMax; further words are not kept
+  // Set for the first `count` words only: clearing them all for every line of a table costs more
+  // than finding the words.
+  const char* begin[kMax];
+  std::size_t size[kMax];
+  std::string_view operator[](int i) const {
+    return i < count ? std::string_view(begin[i], size[i]) : std::string_view();
+  }
 };
 
-LineWords wordsOf(std::string_view line) {
-  LineWords w;
+// Bit i set when byte i of the n (at most 64) is above 0x20, a byte of a word.
+std::uint64_t wordByteBits(const char* p, std::size_t n) {
+  std::uint64_t bits = 0;
   std::size_t i = 0;
-  while (w.count < LineWords::kMax) {
-    while (i < line.size() && static_cast<unsigned char>(line[i]) <= 0x20) ++i;
-    if (i == line.size()) break;
-    const std::size_t start = i;
-    while (i < line.size() && static_cast<unsigned char>(line[i]) > 0x20) ++i;
-    w.word[w.count++] = line.substr(start, i - start);
+#ifdef __SSE2__
+  // The bits of the 16 bytes from p + at; max(v, 0x20) == 0x20 exactly for the bytes up to 0x20,
+  // as unsigned numbers.
+  const __m128i blank = _mm_set1_epi8(0x20);
+  const auto wordBytesAt = [p, blank](std::size_t at) {
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + at));
+    return ~static_cast<unsigned>(
+               _mm_movemask_epi8(_mm_cmpeq_epi8(_mm_max_epu8(v, blank), blank))) &
+           0xffffu;
+  };
+  for (; n - i >= 16; i += 16) bits |= static_cast<std::uint64_t>(wordBytesAt(i)) << i;
+  // The last bytes as the end of a block that reaches back over bytes already looked at.
+  if (i < n && n >= 16) {
+    bits |= static_cast<std::uint64_t>(wordBytesAt(n - 16) >> (16 - (n - i))) << i;
+    i = n;
   }
-  return w;
+#endif
+  for (; i < n; ++i)
+    bits |= static_cast<std::uint64_t>(static_cast<unsigned char>(p[i]) > 0x20) << i;
+  return bits;
+}
+
+// Puts the line's words into `w`, which holds none before. The line is looked at 64 bytes at a
+// time, as a mask of its word bytes: a word then costs a few bit operations rather than a test of
+// each of its bytes and of the blanks around it.
+void splitWords(std::string_view line, LineWords& w) {
+  constexpr std::size_t kNone = std::string_view::npos;
+  std::size_t start = kNone;  // of the word being read
+  for (std::size_t base = 0; base < line.size() && w.count < LineWords::kMax; base += 64) {
+    const std::size_t n = std::min<std::size_t>(64, line.size() - base);
+    const std::uint64_t inWord = wordByteBits(line.data() + base, n);
+    const std::uint64_t inChunk = n == 64 ? ~std::uint64_t{0} : (std::uint64_t{1} << n) - 1;
+    std::size_t i = 0;  // bits below i are used up
+    while (w.count < LineWords::kMax) {
+      if (start == kNone) {
+        const std::uint64_t starts = inWord >> i << i;
+        if (starts == 0) break;
+        i = static_cast<std::size_t>(__builtin_ctzll(starts));
+        start = base + i;
+      }
+      const std::uint64_t ends = (~inWord & inChunk) >> i << i;
+      if (ends == 0) break;  // the word goes on in the next bytes
+      i = static_cast<std::size_t>(__builtin_ctzll(ends));
+      w.begin[w.count] = line.data() + start;
+      w.size[w.count++] = base + i - start;
+      start = kNone;
+    }
+  }
+  if (start != kNone && w.count < LineWords::kMax) {
+    w.begin[w.count] = line.data() + start;
+    w.size[w.count++] = line.size() - start;
+  }
+}
+
+// Whether the line's first word begins as an item's does ("Maximum", "RMS"): the other lines of a
+// table, and the line after it, are then told apart without splitting them into words.
+bool mayBeItem(std::string_view line) {
+  std::size_t i = 0;
+  while (i < line.size() && static_cast<unsigned char>(line[i]) <= 0x20) ++i;
+  return i < line.size() && (line[i] == 'M' || line[i] == 'R');
 }
 
 bool isTableHeading(const LineWords& w) {
@@ -74,6 +138,29 @@ bool isPlainDecimal(std::string_view t) {
   return digit;
 }
 
+// A plain decimal of at most 22 bytes, then D or E and an exponent of at most two digits
+// ("-1.893648D-02", the form Gaussian prints a predicted change in): always a number well within
+// the range of a double (below 1E122), which then needs no full parse to be known as one.
+bool isPlainFortranNumber(std::string_view t) {
+  std::size_t e = 0;
+  while (e < t.size() && t[e] != 'D' && t[e] != 'd' && t[e] != 'E' && t[e] != 'e') ++e;
+  if (e == t.size() || e > 22 || !isPlainDecimal(t.substr(0, e))) return false;
+  std::string_view exponent = t.substr(e + 1);
+  if (!exponent.empty() && (exponent[0] == '-' || exponent[0] == '+')) exponent.remove_prefix(1);
+  if (exponent.empty() || exponent.size() > 2) return false;
+  for (const char c : exponent)
+    if (c < '0' || c > '9') return false;
+  return true;
+}
+
+// Kept out of the callers, which run for every value of every table: the message is rare, and
+// building it inline made each of them a large function.
+[[gnu::noinline, gnu::cold]] void reportNoNumber(ConvergenceSink& sink, const std::string& path,
+                                                 std::string_view text, std::int64_t line,
+                                                 const char* what) {
+  sink.problem(ConversionError(std::string(text), path, line, what).what());
+}
+
 bool isErrorTerminationLine(std::string_view line) {
   return trimmed(line).substr(0, 21) == "Error termination via";
 }
@@ -105,9 +192,7 @@ std::vector<std::string> ConvergencePass::texts() {
 }
 
 void ConvergencePass::checkNumber(std::string_view text, std::int64_t line, const char* what) {
-  if (isPlainDecimal(text)) return;
-  if (!parseDouble(text))
-    m_sink.problem(ConversionError(std::string(text), m_path, line, what).what());
+  if (!isPlainDecimal(text) && !parseDouble(text)) reportNoNumber(m_sink, m_path, text, line, what);
 }
 
 void ConvergencePass::endTable() {
@@ -133,13 +218,14 @@ void ConvergencePass::take(const FoundLine& found) {
     if (isReason) return;
   }
   if (m_table) {
-    const LineWords w = wordsOf(line);
+    LineWords w;
+    if (mayBeItem(line)) splitWords(line, w);
     if (const auto c = criterionOf(w)) {
       //  Maximum Force            0.060680     0.000450     NO
       CriterionValue& v = m_table->criteria[static_cast<std::size_t>(*c)];
       v.present = true;
-      v.value = std::string(w[2]);
-      v.threshold = std::string(w[3]);
+      v.value.assign(w[2]);
+      v.threshold.assign(w[3]);
       v.converged = w[4] == "YES";
       checkNumber(v.value, found.number, "a number");
       checkNumber(v.threshold, found.number, "a number");
@@ -149,10 +235,9 @@ void ConvergencePass::take(const FoundLine& found) {
     if (t.substr(0, kPredicted.size()) == kPredicted) {
       //  Predicted change in Energy=-1.893648D-02
       const std::string_view value = trimmed(t.substr(kPredicted.size()));
-      m_table->predictedChange = std::string(value);
-      if (!parseFortranNumber(value))
-        m_sink.problem(
-            ConversionError(std::string(value), m_path, found.number, "a number").what());
+      m_table->predictedChange.emplace(value);
+      if (!isPlainFortranNumber(value) && !parseFortranNumber(value))
+        reportNoNumber(m_sink, m_path, value, found.number, "a number");
       return;
     }
     endTable();
@@ -161,7 +246,8 @@ void ConvergencePass::take(const FoundLine& found) {
 
   if (isScfDoneLine(line)) {
     //  SCF Done:  E(RB3LYP) =  -382.308302997     A.U. after   12 cycles
-    const LineWords w = wordsOf(line);
+    LineWords w;
+    splitWords(line, w);
     if (w.count >= 5) {
       m_scfEnergy = std::string(w[4]);
       m_scfLine = found.number;
@@ -189,8 +275,10 @@ void ConvergencePass::take(const FoundLine& found) {
     m_scanner.setEveryLine(true);  // for the reason on the next line
     return;
   }
-  if (isTableHeading(wordsOf(line))) {
-    m_table = ConvergenceStep{};
+  LineWords w;
+  splitWords(line, w);
+  if (isTableHeading(w)) {
+    m_table.emplace();
     m_table->job = m_job;
     m_table->step = m_step + 1;
     m_table->scfEnergy = m_scfEnergy;

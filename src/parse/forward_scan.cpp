@@ -33,21 +33,47 @@ LineScanner::LineScanner(std::vector<std::string> needles)
 // region ends with LF except, when `lastHasLf` is false, the last.
 void LineScanner::region(const char* buf, std::size_t end, std::uint64_t offset, bool lastHasLf,
                          const FoundFn& found) {
+  // The last search, made from the line start where the scan then stood: its first find (nullptr
+  // for none) and the LF bytes it counted from there to `countedTo`. While every line is asked
+  // for, the search runs ahead of the lines: a line that ends before the find holds no text, which
+  // spares testing each line for each text, and the search still serves when the scan goes on to
+  // the find.
+  struct Search {
+    bool made = false;
+    const char* hit = nullptr;
+    const char* countedTo = nullptr;
+    std::size_t lfs = 0;
+    std::int64_t linesBefore = 0;  // m_lines when it was made
+  } last;
   std::size_t cursor = 0;  // a line start; finds before it are used up, its lines counted
   while (cursor < end) {
+    if (!last.made || (last.hit != nullptr && last.hit < buf + cursor)) {
+      last = Search{true, nullptr, nullptr, 0, m_lines};
+      last.hit = m_search.next(buf + cursor, buf + end, last.lfs, last.countedTo);
+    }
     if (m_everyLine) {
       const auto* lf = static_cast<const char*>(std::memchr(buf + cursor, '\n', end - cursor));
       const std::size_t stop = lf != nullptr ? static_cast<std::size_t>(lf - buf) : end;
       const std::string_view text =
           lineText(buf + cursor, stop - cursor, lf != nullptr || lastHasLf);
-      found(FoundLine{m_lines + 1, offset + cursor, text, m_search.firstHeld(text)});
+      // A find at the line's end itself is tested too: an empty text is found at once.
+      const bool mayHold = last.hit != nullptr && last.hit <= buf + stop;
+      found(FoundLine{m_lines + 1, offset + cursor, text,
+                      mayHold ? m_search.firstHeld(text) : m_count});
       if (lf != nullptr) ++m_lines;
       cursor = stop + 1;
       continue;
     }
-    std::size_t passed = 0;  // LF bytes the search counted from cursor to countedTo
-    const char* countedTo = nullptr;
-    const char* hit = m_search.next(buf + cursor, buf + end, passed, countedTo);
+    // The LF bytes from cursor to where the search stopped counting: all it counted but those of
+    // the lines handed over since it was made, when cursor is not past that point.
+    std::size_t passed = 0;
+    const char* countedTo = buf + cursor;
+    if (countedTo <= last.countedTo) {
+      passed = last.lfs - static_cast<std::size_t>(m_lines - last.linesBefore);
+      countedTo = last.countedTo;
+    }
+    const char* hit = last.hit;
+    last.made = false;  // used up: the next search starts after this find
     const auto counted = static_cast<std::size_t>(countedTo - buf);
     if (hit == nullptr) {
       m_lines += static_cast<std::int64_t>(passed + countNewlines(countedTo, end - counted));

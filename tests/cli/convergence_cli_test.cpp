@@ -10,8 +10,12 @@
 #include <filesystem>
 #include <nlohmann/json.hpp>
 #include <random>
+#include <sstream>
 #include <thread>
 
+#include "cli/rows_writer.h"
+#include "parse/convergence.h"
+#include "parse/numbers.h"
 #include "support/cli_run.h"
 #include "support/test_files.h"
 
@@ -77,6 +81,98 @@ TEST(CliConvergence, OneRowPerTableInEveryFormat) {
             "There is no \"Converged?\" table in " + test::dataFile("opt_two_tables.log") + ".\n");
   EXPECT_EQ(runCli("convergence " + quoted(log) + " --format xml").status, 2);
   EXPECT_EQ(runCli("convergence " + quoted(log) + " --colour red").status, 2);
+}
+
+// The change of energy and the predicted change of every row are what the general number
+// functions make of the log's texts: energies of many sizes, equal and nearly equal ones, and
+// predicted changes with up to 18 digits, leading and trailing zeros, every exponent letter, large
+// and small exponents, and some that are no numbers.
+TEST(CliConvergence, NumbersOfEveryRowAsTheGeneralFunctionsWriteThem) {
+  std::mt19937 random(29);
+  const auto digits = [&random](int n) {
+    std::string d;
+    for (int k = 0; k < n; ++k) d += static_cast<char>('0' + random() % 10);
+    return d;
+  };
+  std::vector<std::string> energies, predicted;
+  std::string log;
+  for (int step = 0; step < 3000; ++step) {
+    std::string energy = "-" + digits(1 + random() % 4) + "." + digits(1 + random() % 12);
+    if (step > 0 && random() % 8 == 0) energy = energies.back();  // no change
+    if (step > 0 && random() % 6 == 0) energy = energies.back() + digits(1 + random() % 3);
+    std::string change = std::string(random() % 3 == 0 ? ""
+                                     : random() % 2    ? "-"
+                                                       : "+") +
+                         digits(random() % 3) + (random() % 4 ? "." : "") + digits(random() % 19);
+    if (random() % 5) {
+      change += "DdEe"[random() % 4];
+      change += std::string(random() % 3 == 0 ? ""
+                            : random() % 2    ? "-"
+                                              : "+") +
+                digits(1 + random() % (random() % 10 ? 2 : 4));
+    }
+    if (random() % 40 == 0) change = "1.2D-0x";
+    energies.push_back(energy);
+    predicted.push_back(change);
+    log += " SCF Done:  E(RB3LYP) =  " + energy + "     A.U. after    9 cycles\n" +
+           "         Item               Value     Threshold  Converged?\n" +
+           " Maximum Force            0.060680     0.000450     NO \n" +
+           " Predicted change in Energy=" + change + "\n GradGrad\n";
+  }
+  TempDir dir;
+  test::writeBytes(dir.file("numbers.log"), log);
+  const CliRun csv = runCli("convergence " + quoted(dir.file("numbers.log")) + " --format csv");
+  ASSERT_EQ(csv.status, 0) << csv.err;
+  std::istringstream rows(csv.out);
+  std::string row;
+  std::getline(rows, row);  // the header
+  for (std::size_t i = 0; i < energies.size(); ++i) {
+    ASSERT_TRUE(std::getline(rows, row));
+    std::vector<std::string> cells;
+    std::istringstream fields(row.substr(0, row.size() - 1));  // without the CR
+    for (std::string cell; std::getline(fields, cell, ',');) cells.push_back(cell);
+    ASSERT_EQ(cells.size(), 15u) << row;
+    const std::string change =
+        i == 0 ? ""
+               : formatEnergyChangeKcal(*parseDouble(energies[i - 1]), *parseDouble(energies[i]));
+    EXPECT_EQ(cells[3], change) << energies[i - (i > 0 ? 1 : 0)] << " to " << energies[i];
+    const std::optional<double> value = parseFortranNumber(predicted[i]);
+    EXPECT_EQ(cells[13], value ? formatGeneral(*value) : predicted[i]) << predicted[i];
+  }
+}
+
+// What a writer writes, kept.
+struct StringOutput : Output {
+  std::string bytes;
+  void write(std::string_view more) override { bytes += more; }
+  void commit() override {}
+};
+
+// A field that holds a special byte of its format, wherever it stands in the row, is quoted (CSV)
+// or has the byte replaced by a blank (TSV); the row's other fields stay as they are.
+TEST(RowWriter, SpecialBytesAnywhereInARow) {
+  struct Case {
+    Cells cells;
+    std::string csv, tsv;
+  };
+  const std::string a20(20, 'a');
+  const std::string a20quote = a20 + "\"";  // cells are views: their texts must stay
+  const Case cases[] = {
+      {{"1", std::nullopt, "x"}, "1,,x\r\n", "1\t\tx\n"},
+      {{a20, "b", "c,d"}, a20 + ",b,\"c,d\"\r\n", a20 + "\tb\tc,d\n"},
+      {{a20quote, "b", a20}, "\"" + a20 + "\"\"\",b," + a20 + "\r\n", a20 + "\"\tb\t" + a20 + "\n"},
+      {{"a\r\nb", a20, "t\tab"}, "\"a\r\nb\"," + a20 + ",t\tab\r\n", "a  b\t" + a20 + "\tt ab\n"},
+  };
+  for (const Case& c : cases) {
+    for (const RowFormat format : {RowFormat::Csv, RowFormat::Tsv}) {
+      const bool csv = format == RowFormat::Csv;
+      SCOPED_TRACE(csv ? c.csv : c.tsv);
+      StringOutput out;
+      RowWriter writer(format, {{"a"}, {"b", 10, true}, {"c"}}, out);
+      writer.row(c.cells);
+      EXPECT_EQ(out.bytes, csv ? "a,b,c\r\n" + c.csv : "a\tb\tc\n" + c.tsv);
+    }
+  }
 }
 
 // kestrova-cli started in the background, its streams into files.

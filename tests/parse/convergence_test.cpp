@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <iterator>
 #include <random>
 
 #include "parse/appended_bytes.h"
@@ -151,6 +152,45 @@ TEST(Convergence, EveryCorpusLogWholeAndGrowing) {
     pass.finish();
     EXPECT_EQ(describe(pieces), describe(whole));
   }
+}
+
+// An item line's words are split at any bytes up to 0x20, wherever the words stand: after a long
+// run of blanks, across the line's 64th byte, ending the line there or beginning just after it.
+// The other bytes, 0x80 and above too, belong to words.
+TEST(Convergence, ItemWordsWhereverTheyStandInTheLine) {
+  const std::string lines[] = {
+      " Maximum Force" + std::string(60, ' ') + "0.060680     0.000450     NO",
+      " RMS     Force" + std::string(46, ' ') + "0.012894 0.000300 YES",  // bytes 60 to 67
+      "\tMaximum\tDisplacement\v0.556332\f0.001800\x01YES",
+      " RMS Displacement" + std::string(26, ' ') + "0.138777 0.001200 YES",  // 64 bytes
+      " Maximum Force" + std::string(50, ' ') + "0.5\xc3\xa9 0.000450" + std::string(70, ' ') +
+          "YES",
+      " RMS     Force" + std::string(200, ' ') + "0.1 0.2 NO",
+  };
+  std::string log = "         Item               Value     Threshold  Converged?\n";
+  for (std::size_t i = 0; i < std::size(lines); ++i) {
+    if (i == 4) log += "\n         Item               Value     Threshold  Converged?\n";
+    log += lines[i] + "\n";
+  }
+  log += "\n";
+  TempDir dir;
+  test::writeBytes(dir.file("items.log"), log);
+  Collected c;
+  readConvergence(dir.file("items.log"), c);
+  ASSERT_EQ(c.steps.size(), 2u);
+  const auto criterion = [&c](std::size_t step, Criterion which) {
+    const CriterionValue& v = c.steps[step].criteria[static_cast<std::size_t>(which)];
+    return v.present ? v.value + " " + v.threshold + (v.converged ? " YES" : " NO") : "-";
+  };
+  EXPECT_EQ(criterion(0, Criterion::MaxForce), "0.060680 0.000450 NO");
+  EXPECT_EQ(criterion(0, Criterion::RmsForce), "0.012894 0.000300 YES");
+  EXPECT_EQ(criterion(0, Criterion::MaxDisplacement), "0.556332 0.001800 YES");
+  EXPECT_EQ(criterion(0, Criterion::RmsDisplacement), "0.138777 0.001200 YES");
+  EXPECT_EQ(criterion(1, Criterion::MaxForce), "0.5\xc3\xa9 0.000450 YES");
+  EXPECT_EQ(criterion(1, Criterion::RmsForce), "0.1 0.2 NO");
+  EXPECT_EQ(criterion(1, Criterion::MaxDisplacement), "-");
+  EXPECT_EQ(c.problems, (std::vector<std::string>{"Cannot read \"0.5\xc3\xa9\" as a number in " +
+                                                  dir.file("items.log") + ", line 8."}));
 }
 
 TEST(Convergence, FailingLinkAndFortranNumbers) {

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <random>
 #include <vector>
 
@@ -219,9 +220,17 @@ TEST(LineScan, BackwardWalkReadsTheFileAsCounted) {
 
 // The scanner keeps its place between pieces: a file fed in pieces cut anywhere (inside a line, a
 // CR LF pair or an overlong line, and at its edges) gives the lines, numbers and offsets of one
-// piece, also while every line is asked for after a heading.
+// piece, also while every line is asked for after a heading; and those of a line-by-line reading,
+// with the first text each line holds also for the rows of a table (some hold one, at their end
+// too, and some are empty).
 TEST(LineScan, PiecesCutAnywhereGiveTheLinesOfTheWhole) {
   std::mt19937 random(7);
+  const std::string rows[] = {" row 1\n",
+                              " row with SCF Done: in it\r\n",
+                              "\n",
+                              " row Step number\n",
+                              " row ends Standard orientation:\n",
+                              std::string(70, 'r') + "Step number\n"};
   std::string text;
   for (int i = 0; i < 400; ++i) {
     switch (random() % 6) {
@@ -229,7 +238,9 @@ TEST(LineScan, PiecesCutAnywhereGiveTheLinesOfTheWhole) {
         text += " SCF Done:  E(RB3LYP) =  -76.4\r\n";
         break;
       case 1:
-        text += "   Standard orientation:\n row 1\n row 2\n -----\n";
+        text += "   Standard orientation:\n";
+        for (unsigned k = random() % 5; k > 0; --k) text += rows[random() % std::size(rows)];
+        text += " -----\n";
         break;
       case 2:
         text += std::string(random() % 3 == 0 ? kMaxLineBytes + 10 : 30, 'x') + " Step number\n";
@@ -261,6 +272,26 @@ TEST(LineScan, PiecesCutAnywhereGiveTheLinesOfTheWhole) {
   };
   const std::vector<Found> whole = scanPieces({});
   EXPECT_EQ(whole.back().number, std::count(text.begin(), text.end(), '\n') + 1);
+  std::vector<Found> lineByLine;
+  bool everyLine = false;
+  std::int64_t number = 0;
+  for (std::size_t start = 0; start < text.size();) {
+    const std::size_t lf = text.find('\n', start);
+    const std::size_t stop = lf == std::string::npos ? text.size() : lf;
+    const std::string_view line =
+        lineText(text.data() + start, stop - start, lf != std::string::npos);
+    ++number;
+    std::size_t held = 0;
+    while (held < needles.size() && line.find(needles[held]) == std::string_view::npos) ++held;
+    if (everyLine || held < needles.size()) {
+      lineByLine.push_back({number, start, std::string(line.substr(0, 80)), held});
+      if (held == 1) everyLine = true;
+      if (line.rfind(" -----", 0) == 0) everyLine = false;
+    }
+    start = stop + 1;
+  }
+  lineByLine.push_back({number, text.size(), "end", 0});
+  EXPECT_EQ(whole, lineByLine);
   for (int round = 0; round < 30; ++round) {
     std::vector<std::size_t> cuts;
     const int pieces = round < 3 ? round + 1 : static_cast<int>(random() % 40) + 1;
