@@ -121,23 +121,6 @@ std::optional<Criterion> criterionOf(const LineWords& w) {
   return std::nullopt;
 }
 
-// An optional leading minus, then digits with at most one point among them: nearly every value of
-// a table, which then needs no full parse to be known as a number.
-bool isPlainDecimal(std::string_view t) {
-  std::size_t i = !t.empty() && t[0] == '-' ? 1 : 0;
-  bool digit = false, point = false;
-  for (; i < t.size(); ++i) {
-    if (t[i] >= '0' && t[i] <= '9') {
-      digit = true;
-    } else if (t[i] == '.' && !point) {
-      point = true;
-    } else {
-      return false;
-    }
-  }
-  return digit;
-}
-
 // A plain decimal of at most 22 bytes, then D or E and an exponent of at most two digits
 // ("-1.893648D-02", the form Gaussian prints a predicted change in): always a number well within
 // the range of a double (below 1E122), which then needs no full parse to be known as one.

@@ -95,25 +95,6 @@ bool splitPlain(std::string_view line, PlainWords& w, int enough = PlainWords::k
   return w.count > 0;
 }
 
-// An optional minus, then digits with at most one point among them, at most 20 bytes: nearly every
-// coordinate of a table, and always a number within the range of a double, which then needs no
-// full parse to be known as one.
-bool isPlainDecimal(std::string_view t) {
-  if (t.size() > 20) return false;
-  std::size_t i = !t.empty() && t[0] == '-' ? 1 : 0;
-  bool digit = false, point = false;
-  for (; i < t.size(); ++i) {
-    if (t[i] >= '0' && t[i] <= '9') {
-      digit = true;
-    } else if (t[i] == '.' && !point) {
-      point = true;
-    } else {
-      return false;
-    }
-  }
-  return digit;
-}
-
 // Throws ConversionError as toDouble does when the text is not a number.
 void checkNumber(std::string_view text, const std::string& path, std::int64_t line) {
   if (!isPlainDecimal(text)) toDouble(text, path, line);

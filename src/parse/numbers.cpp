@@ -196,4 +196,20 @@ std::string formatEnergyChangeKcal(double before, double now) {
   return formatGeneral(roundTo8Decimals((now - before) * kKcalPerMolPerHartree));
 }
 
+bool isPlainDecimal(std::string_view t) {
+  if (t.size() > 20) return false;
+  std::size_t i = !t.empty() && t[0] == '-' ? 1 : 0;
+  bool digit = false, point = false;
+  for (; i < t.size(); ++i) {
+    if (t[i] >= '0' && t[i] <= '9') {
+      digit = true;
+    } else if (t[i] == '.' && !point) {
+      point = true;
+    } else {
+      return false;
+    }
+  }
+  return digit;
+}
+
 }  // namespace kestrova

@@ -15,6 +15,11 @@ namespace kestrova {
 // exponent, no inf or nan, no hexadecimal, no comma. A value beyond the double range is refused.
 std::optional<double> parseDouble(std::string_view text);
 
+// An optional minus, then digits with at most one point among them, at most 20 bytes: nearly every
+// value of a log's tables, and always a number parseDouble takes (it cannot leave the range of a
+// double), which then needs no full parse to be known as one.
+bool isPlainDecimal(std::string_view text);
+
 // Blanks, an optional sign, decimal digits, blanks; within 32 bits.
 std::optional<std::int32_t> parseInt32(std::string_view text);
 

@@ -147,5 +147,18 @@ TEST(FormatFixedDecimal, RoundsHalfAwayFromZeroOnDecimalDigits) {
   for (const auto& c : cases) EXPECT_EQ(formatFixedDecimal(c.value, 5), c.text) << c.text;
 }
 
+// The quick test agrees with the full parse wherever it says yes, and says no to what needs one.
+TEST(IsPlainDecimal, OnlyWhatParseDoubleTakes) {
+  for (const char* yes : {"0", "-0.000450", "12.", ".5", "-2633.87684594", "12345678901234567890"})
+    EXPECT_TRUE(isPlainDecimal(yes) && parseDouble(yes)) << yes;
+  const std::string beyondTheRange(400, '9');
+  for (std::string_view no :
+       {std::string_view(""), std::string_view("-"), std::string_view("."),
+        std::string_view("1.2.3"), std::string_view("+1"), std::string_view("1e5"),
+        std::string_view(" 1"), std::string_view("********"),
+        std::string_view("123456789012345678901"), std::string_view(beyondTheRange)})
+    EXPECT_FALSE(isPlainDecimal(no)) << no;
+}
+
 }  // namespace
 }  // namespace kestrova
