@@ -27,25 +27,30 @@ int main(int argc, char** argv) {
   window->resize(980, 820);
   window->show();
 
-  qint64 last = clock.elapsed(), longest = 0;
+  // Measured from the timer's first firing: before it, the window is laid out and painted the
+  // first time, as any window is, whatever the log (printed apart).
+  qint64 last = -1, longest = 0, shown = 0;
   QEventLoop loop;
   QTimer tick;
   tick.setTimerType(Qt::PreciseTimer);
   tick.setInterval(2);
   QObject::connect(&tick, &QTimer::timeout, [&] {
     const qint64 now = clock.elapsed();
-    if (now - last > 30)
-      std::fprintf(stderr, "gap %lld ms at %lld ms, %zu steps\n", (long long)(now - last),
-                   (long long)now, window->log().steps().size());
-    longest = std::max(longest, now - last);
+    if (last < 0)
+      shown = now;
+    else
+      longest = std::max(longest, now - last);
     last = now;
     if (!window->reading()) loop.quit();
   });
   tick.start();
   loop.exec();
-  std::printf("first read: %.1f MB, %zu steps, %.2f s, longest stall %lld ms\n",
-              static_cast<double>(window->log().offset()) / 1e6, window->log().steps().size(),
-              static_cast<double>(clock.elapsed()) / 1e3, static_cast<long long>(longest));
+  std::printf(
+      "first read: %.1f MB, %zu steps, %.2f s, longest stall %lld ms (window shown after %lld "
+      "ms)\n",
+      static_cast<double>(window->log().offset()) / 1e6, window->log().steps().size(),
+      static_cast<double>(clock.elapsed()) / 1e3, static_cast<long long>(longest),
+      static_cast<long long>(shown));
   window->close();
   return 0;
 }
