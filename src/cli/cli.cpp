@@ -174,6 +174,19 @@ int plot(const Invocation& inv) {
 
 }  // namespace
 
+bool onlyOptions(const Invocation& inv, std::initializer_list<std::string_view> allowed,
+                 std::string_view command) {
+  for (const auto& option : inv.options) {
+    bool known = false;
+    for (std::string_view a : allowed) known = known || option.first == a;
+    if (!known) {
+      printMessage("kestrova-cli: " + std::string(command) + " has no option --" + option.first);
+      return false;
+    }
+  }
+  return true;
+}
+
 void printMessage(std::string text) {
   for (char& c : text)
     if (c == '\n' || c == '\r') c = ' ';
@@ -373,7 +386,13 @@ int run(int argc, char** argv, Command painter) {
   if (!input) return kFailed;
   inv.input = *input;
   inv.extra.assign(positional.begin() + 1, positional.end());
-  return command->run(inv);
+  // A file or a number that cannot be read or written ends any command the same way.
+  try {
+    return command->run(inv);
+  } catch (const Error& e) {
+    printMessage(e.what());
+    return kFailed;
+  }
 }
 
 }  // namespace kestrova::cli

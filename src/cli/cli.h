@@ -55,8 +55,14 @@ struct Invocation {
   Command painter = nullptr;
 };
 
+// False, after the message "kestrova-cli: COMMAND has no option --NAME", when an option is not
+// among those allowed.
+bool onlyOptions(const Invocation& inv, std::initializer_list<std::string_view> allowed,
+                 std::string_view command);
+
 // One command of the tool: its name, its further arguments as shown in the usage, what it does,
-// and how it runs. run returns an exit status.
+// and how it runs. run returns an exit status; an Error it throws (a file or a number that cannot
+// be read or written) is printed and ends it with kFailed.
 struct CliCommand {
   std::string_view name;
   std::string_view arguments;

@@ -6,7 +6,6 @@
 #include <string>
 
 #include "output/xyz_writer.h"
-#include "parse/errors.h"
 #include "parse/frames.h"
 #include "parse/numbers.h"
 
@@ -30,6 +29,7 @@ void usageError(const std::string& text) {
 
 // The request; nullopt after the message of a usage error.
 std::optional<XyzRequest> parseRequest(const Invocation& inv) {
+  if (!onlyOptions(inv, {"all", "frame", "orientation"}, "xyz")) return std::nullopt;
   XyzRequest r;
   bool all = false, one = false;
   for (const auto& [name, value] : inv.options) {
@@ -52,9 +52,6 @@ std::optional<XyzRequest> parseRequest(const Invocation& inv) {
         usageError("takes --orientation standard or input, not \"" + value + "\"");
         return std::nullopt;
       }
-    } else {
-      usageError("has no option --" + name);
-      return std::nullopt;
     }
   }
   if (all && one) {
@@ -122,41 +119,36 @@ std::string framesText(std::int64_t n) {
 int xyz(const Invocation& inv) {
   const std::optional<XyzRequest> request = parseRequest(inv);
   if (!request) return kUsage;
-  try {
-    const std::unique_ptr<Output> out = openOutput(inv);
-    const XyzWriter writer(inv.input);
-    XyzFrames frames(*request, writer, *out);
-    OrientationKind kind = request->kind.value_or(OrientationKind::Standard);
+  const std::unique_ptr<Output> out = openOutput(inv);
+  const XyzWriter writer(inv.input);
+  XyzFrames frames(*request, writer, *out);
+  OrientationKind kind = request->kind.value_or(OrientationKind::Standard);
+  readFrames(inv.input, kind, frames);
+  if (frames.count() == 0 && !request->kind) {
+    kind = OrientationKind::Input;
+    frames.announce("There is no complete " + quotedHeading(OrientationKind::Standard) +
+                    " table in " + inv.input + ": its frames are its " + quotedHeading(kind) +
+                    " tables.");
     readFrames(inv.input, kind, frames);
-    if (frames.count() == 0 && !request->kind) {
-      kind = OrientationKind::Input;
-      frames.announce("There is no complete " + quotedHeading(OrientationKind::Standard) +
-                      " table in " + inv.input + ": its frames are its " + quotedHeading(kind) +
-                      " tables.");
-      readFrames(inv.input, kind, frames);
-    }
-    if (frames.count() == 0) {
-      printMessage("There is no complete " +
-                   (request->kind ? quotedHeading(kind)
-                                  : quotedHeading(OrientationKind::Standard) + " or " +
-                                        quotedHeading(OrientationKind::Input)) +
-                   " table in " + inv.input + ".");
+  }
+  if (frames.count() == 0) {
+    printMessage("There is no complete " +
+                 (request->kind ? quotedHeading(kind)
+                                : quotedHeading(OrientationKind::Standard) + " or " +
+                                      quotedHeading(OrientationKind::Input)) +
+                 " table in " + inv.input + ".");
+    return kNothingFound;
+  }
+  if (request->pick != Pick::All) {
+    if (!frames.kept()) {
+      printMessage(inv.input + " has " + framesText(frames.count()) + " (" + quotedHeading(kind) +
+                   " tables): there is no frame " + formatInt(request->frame) + ".");
       return kNothingFound;
     }
-    if (request->pick != Pick::All) {
-      if (!frames.kept()) {
-        printMessage(inv.input + " has " + framesText(frames.count()) + " (" + quotedHeading(kind) +
-                     " tables): there is no frame " + formatInt(request->frame) + ".");
-        return kNothingFound;
-      }
-      frames.write(*frames.kept());
-    }
-    out->commit();
-    return kProduced;
-  } catch (const Error& e) {
-    printMessage(e.what());
-    return kFailed;
+    frames.write(*frames.kept());
   }
+  out->commit();
+  return kProduced;
 }
 
 }  // namespace kestrova::cli

@@ -4,14 +4,11 @@
 #include <charconv>
 #include <cstdint>
 
-#ifdef __SSE2__
-#include <emmintrin.h>
-#endif
-
 #include "parse/errors.h"
 #include "parse/gaussian_lines.h"
 #include "parse/numbers.h"
 #include "parse/text.h"
+#include "parse/words.h"
 
 namespace kestrova {
 
@@ -30,71 +27,12 @@ constexpr std::size_t kTexts = 4;  // the texts() below
 struct LineWords {
   static constexpr int kMax = 5;  // an item has five; a heading four, and no fifth
   int count = 0;                  // up to kMax; further words are not kept
-  // Set for the first `count` words only: clearing them all for every line of a table costs more
-  // than finding the words.
-  const char* begin[kMax];
-  std::size_t size[kMax];
-  std::string_view operator[](int i) const {
-    return i < count ? std::string_view(begin[i], size[i]) : std::string_view();
-  }
+  std::string_view word[kMax];
+  std::string_view operator[](int i) const { return i < count ? word[i] : std::string_view(); }
 };
 
-// Bit i set when byte i of the n (at most 64) is above 0x20, a byte of a word.
-std::uint64_t wordByteBits(const char* p, std::size_t n) {
-  std::uint64_t bits = 0;
-  std::size_t i = 0;
-#ifdef __SSE2__
-  // The bits of the 16 bytes from p + at; max(v, 0x20) == 0x20 exactly for the bytes up to 0x20,
-  // as unsigned numbers.
-  const __m128i blank = _mm_set1_epi8(0x20);
-  const auto wordBytesAt = [p, blank](std::size_t at) {
-    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + at));
-    return ~static_cast<unsigned>(
-               _mm_movemask_epi8(_mm_cmpeq_epi8(_mm_max_epu8(v, blank), blank))) &
-           0xffffu;
-  };
-  for (; n - i >= 16; i += 16) bits |= static_cast<std::uint64_t>(wordBytesAt(i)) << i;
-  // The last bytes as the end of a block that reaches back over bytes already looked at.
-  if (i < n && n >= 16) {
-    bits |= static_cast<std::uint64_t>(wordBytesAt(n - 16) >> (16 - (n - i))) << i;
-    i = n;
-  }
-#endif
-  for (; i < n; ++i)
-    bits |= static_cast<std::uint64_t>(static_cast<unsigned char>(p[i]) > 0x20) << i;
-  return bits;
-}
-
-// Puts the line's words into `w`, which holds none before. The line is looked at 64 bytes at a
-// time, as a mask of its word bytes: a word then costs a few bit operations rather than a test of
-// each of its bytes and of the blanks around it.
 void splitWords(std::string_view line, LineWords& w) {
-  constexpr std::size_t kNone = std::string_view::npos;
-  std::size_t start = kNone;  // of the word being read
-  for (std::size_t base = 0; base < line.size() && w.count < LineWords::kMax; base += 64) {
-    const std::size_t n = std::min<std::size_t>(64, line.size() - base);
-    const std::uint64_t inWord = wordByteBits(line.data() + base, n);
-    const std::uint64_t inChunk = n == 64 ? ~std::uint64_t{0} : (std::uint64_t{1} << n) - 1;
-    std::size_t i = 0;  // bits below i are used up
-    while (w.count < LineWords::kMax) {
-      if (start == kNone) {
-        const std::uint64_t starts = inWord >> i << i;
-        if (starts == 0) break;
-        i = static_cast<std::size_t>(__builtin_ctzll(starts));
-        start = base + i;
-      }
-      const std::uint64_t ends = (~inWord & inChunk) >> i << i;
-      if (ends == 0) break;  // the word goes on in the next bytes
-      i = static_cast<std::size_t>(__builtin_ctzll(ends));
-      w.begin[w.count] = line.data() + start;
-      w.size[w.count++] = base + i - start;
-      start = kNone;
-    }
-  }
-  if (start != kNone && w.count < LineWords::kMax) {
-    w.begin[w.count] = line.data() + start;
-    w.size[w.count++] = line.size() - start;
-  }
+  w.count = quickWords(line, w.word, LineWords::kMax, WordBreak::BlankOrControl);
 }
 
 // Whether the line's first word begins as an item's does ("Maximum", "RMS"): the other lines of a

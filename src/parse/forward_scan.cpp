@@ -151,13 +151,14 @@ std::int64_t scanLinesContaining(const std::string& path, std::vector<std::strin
 }
 
 std::int64_t scanFile(const std::string& path, LineScanner& scanner, const FoundFn& found,
-                      ProgressFn progress) {
+                      ProgressFn progress, const std::function<bool()>& done) {
   std::uint64_t size = 0;
   const int fd = openForReading(path, size);
   FdCloser closer(fd);
   ReadAhead chunks(fd, path, size, true);
   for (std::string_view chunk = chunks.next(); !chunk.empty(); chunk = chunks.next()) {
     scanner.feed(chunk, found);
+    if (done && done()) return scanner.lines();
     if (progress) progress(scanner.bytes(), size);
   }
   scanner.finish(found);

@@ -107,9 +107,11 @@ inline std::int64_t scanLinesContaining(const std::string& path,
 }
 
 // Feeds the whole file to `scanner`, then finishes it; returns the number of lines. For a pass
-// that switches the scanner's mode itself. Throws FileError.
+// that switches the scanner's mode itself. When `done` is given and holds after a piece, the
+// reading ends there, the scanner unfinished: a reader that has what it wants reads no further.
+// Throws FileError.
 std::int64_t scanFile(const std::string& path, LineScanner& scanner, const FoundFn& found,
-                      ProgressFn progress = {});
+                      ProgressFn progress = {}, const std::function<bool()>& done = {});
 
 // Number of lines of a file, as LineReader would return them.
 std::int64_t countLines(const std::string& path, ProgressFn progress = {});

@@ -2,16 +2,11 @@
 
 #include <algorithm>
 
-#ifdef __SSE2__
-#include <emmintrin.h>
-#endif
-
-#include "parse/file_io.h"
 #include "parse/gaussian_lines.h"
 #include "parse/numbers.h"
 #include "parse/orientation.h"
-#include "parse/read_ahead.h"
 #include "parse/text.h"
+#include "parse/words.h"
 
 namespace kestrova {
 
@@ -20,79 +15,20 @@ namespace {
 constexpr std::string_view kInputOrientation = "Input orientation:";
 
 // The words of a row of plain text: bytes from the blank up to 0x7F only. For such a line the
-// fields SplitFields cuts are exactly its runs of bytes other than the blank, found here with far
-// less work: a gigabyte of log holds millions of rows. Any other line (a tab, a control byte, an
-// ideographic space, a row of more than kMax words) is left to SplitFields.
+// fields SplitFields cuts are exactly its runs of bytes other than the blank, found by quickWords
+// with far less work: a gigabyte of log holds millions of rows. Any other line (a tab, a control
+// byte, an ideographic space, a row of more than kMax words) is left to SplitFields.
 struct PlainWords {
   static constexpr int kMax = FramePass::kPlainRowWords;
   int count = 0;
-  std::string_view word[kMax];
+  std::string_view word[kMax + 1];  // one more, to tell a row of too many words
 };
 
-// Bits i for the blanks among the n (at most 64) bytes at p, and for the bytes below the blank or
-// from 0x80 on.
-void classifyBytes(const char* p, std::size_t n, std::uint64_t& blanks, std::uint64_t& others) {
-  blanks = others = 0;
-  std::size_t i = 0;
-#ifdef __SSE2__
-  const __m128i blank = _mm_set1_epi8(0x20);
-  for (; n - i >= 16; i += 16) {
-    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
-    blanks |= static_cast<std::uint64_t>(
-                  static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, blank))))
-              << i;
-    // As signed bytes, those from 0x80 on are below the blank too.
-    others |= static_cast<std::uint64_t>(
-                  static_cast<unsigned>(_mm_movemask_epi8(_mm_cmplt_epi8(v, blank))))
-              << i;
-  }
-#endif
-  for (; i < n; ++i) {
-    const auto c = static_cast<unsigned char>(p[i]);
-    blanks |= static_cast<std::uint64_t>(c == 0x20) << i;
-    others |= static_cast<std::uint64_t>(c < 0x20 || c >= 0x80) << i;
-  }
-}
-
 // Splits the line until `enough` words are found (the words after them are not looked for) or it
-// ends; false when the line is not plain text or has more than kMax words. The line is looked at
-// 64 bytes at a time, as a mask of its blanks: a word then costs a few bit operations rather than
-// a test of each of its bytes and of the blanks between.
+// ends; false when the line is empty, not plain text or has more than kMax words.
 bool splitPlain(std::string_view line, PlainWords& w, int enough = PlainWords::kMax + 1) {
-  constexpr std::size_t kNone = std::string_view::npos;
-  w.count = 0;
-  std::size_t start = kNone;  // of the word being read
-  // False when there is no room for the word.
-  const auto add = [&w, &line](std::size_t from, std::size_t to) {
-    if (w.count == PlainWords::kMax) return false;
-    w.word[w.count++] = line.substr(from, to - from);
-    return true;
-  };
-  for (std::size_t base = 0; base < line.size(); base += 64) {
-    const std::size_t n = std::min<std::size_t>(64, line.size() - base);
-    std::uint64_t blanks = 0, others = 0;
-    classifyBytes(line.data() + base, n, blanks, others);
-    if (others != 0) return false;
-    const std::uint64_t inChunk = n == 64 ? ~std::uint64_t{0} : (std::uint64_t{1} << n) - 1;
-    const std::uint64_t inWord = ~blanks & inChunk;
-    std::size_t i = 0;  // bits below i are used up
-    for (;;) {
-      if (start == kNone) {
-        const std::uint64_t starts = inWord >> i << i;
-        if (starts == 0) break;
-        i = static_cast<std::size_t>(__builtin_ctzll(starts));
-        start = base + i;
-      }
-      const std::uint64_t ends = blanks >> i << i;
-      if (ends == 0) break;  // the word goes on in the next bytes
-      i = static_cast<std::size_t>(__builtin_ctzll(ends));
-      if (!add(start, base + i)) return false;
-      if (w.count == enough) return true;
-      start = kNone;
-    }
-  }
-  if (start != kNone && !add(start, line.size())) return false;
-  return w.count > 0;
+  w.count = quickWords(line, w.word, enough, WordBreak::BlankInPlainText);
+  return w.count > 0 && w.count <= PlainWords::kMax;
 }
 
 // Throws ConversionError as toDouble does when the text is not a number.
@@ -275,17 +211,9 @@ std::int64_t readFrames(const std::string& path, OrientationKind kind, FrameSink
     pass.take(found);
     if (pass.stoppedBy()) throw *pass.stoppedBy();
   };
-  std::uint64_t size = 0;
-  const int fd = openForReading(path, size);
-  FdCloser closer(fd);
-  ReadAhead chunks(fd, path, size, true);
-  for (std::string_view chunk = chunks.next(); !chunk.empty(); chunk = chunks.next()) {
-    scanner.feed(chunk, take);
-    if (sink.satisfied()) return pass.frames();
-    if (progress) progress(scanner.bytes(), size);
-  }
-  scanner.finish(take);
-  pass.finish();
+  bool stopped = false;  // by a sink that has what it wants
+  scanFile(path, scanner, take, std::move(progress), [&] { return stopped = sink.satisfied(); });
+  if (!stopped) pass.finish();
   return pass.frames();
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <string_view>
 #include <vector>
 
@@ -24,5 +25,20 @@ class Words {
  private:
   std::vector<std::string_view> m_words;
 };
+
+// Which bytes end a word for quickWords.
+enum class WordBreak {
+  // Every byte up to 0x20: the blank, the tab, a stray CR and the other control bytes.
+  BlankOrControl,
+  // The blank only, as Words and SplitFields count on a line of plain text; a line holding a byte
+  // below 0x20 or from 0x80 on is refused, for the caller to split it the slow way.
+  BlankInPlainText,
+};
+
+// The first `max` words of `line` into out[0..], looked at 64 bytes at a time as masks of its
+// bytes: a word then costs a few bit operations rather than a test of each of its bytes. The words
+// after the max-th are not looked for. Returns how many were stored, or -1 for a line the rule
+// refuses. Log tables hold millions of lines: this is the splitter of their hot paths.
+int quickWords(std::string_view line, std::string_view* out, int max, WordBreak rule);
 
 }  // namespace kestrova

@@ -156,38 +156,34 @@ void ChartsWidget::paintEvent(QPaintEvent*) {
   paintCharts(p, m_painted);
 }
 
-std::optional<int> ChartsWidget::stepAt(QPoint pos) const {
+std::optional<ChartsWidget::Hit> ChartsWidget::hitAt(QPoint pos) const {
   for (std::size_t i = 0; i < m_painted.at.size(); ++i) {
     if (!m_painted.at[i].contains(pos)) continue;
     const ChartLayout& l = m_painted.charts[i];
     const QPoint local = pos - m_painted.at[i].topLeft();
-    if (const auto k = pointNear(l, local.x(), local.y(), kReach)) return l.points[*k].index;
+    if (const auto k = pointNear(l, local.x(), local.y(), kReach))
+      return Hit{i, l.points[*k].index};
+    return std::nullopt;
   }
   return std::nullopt;
 }
 
 QString ChartsWidget::pointText(QPoint pos) const {
-  for (std::size_t i = 0; i < m_painted.at.size(); ++i) {
-    if (!m_painted.at[i].contains(pos)) continue;
-    const ChartLayout& l = m_painted.charts[i];
-    const QPoint local = pos - m_painted.at[i].topLeft();
-    const auto k = pointNear(l, local.x(), local.y(), kReach);
-    if (!k) return {};
-    const MonitorStep& s = m_log.steps()[static_cast<std::size_t>(l.points[*k].index)];
-    QString t = QStringLiteral("Job %1, step %2").arg(s.step.job).arg(s.step.step);
-    if (i == 0) {
-      t += QStringLiteral("\nSCF energy %1 hartree").arg(text(*s.step.scfEnergy));
-      if (s.changeKcal)
-        t += QStringLiteral("\nChange %1 kcal/mol").arg(QString::number(*s.changeKcal, 'f', 4));
-    } else {
-      const CriterionValue& v = s.step.criteria[i - 1];
-      t += QStringLiteral("\n%1 %2\nthreshold %3: %4")
-               .arg(text(l.title), text(v.value), text(v.threshold),
-                    v.converged ? QStringLiteral("YES") : QStringLiteral("NO"));
-    }
-    return t;
+  const std::optional<Hit> hit = hitAt(pos);
+  if (!hit) return {};
+  const MonitorStep& s = m_log.steps()[static_cast<std::size_t>(hit->step)];
+  QString t = QStringLiteral("Job %1, step %2").arg(s.step.job).arg(s.step.step);
+  if (hit->chart == 0) {
+    t += QStringLiteral("\nSCF energy %1 hartree").arg(text(*s.step.scfEnergy));
+    if (s.changeKcal)
+      t += QStringLiteral("\nChange %1 kcal/mol").arg(QString::number(*s.changeKcal, 'f', 4));
+  } else {
+    const CriterionValue& v = s.step.criteria[hit->chart - 1];
+    t += QStringLiteral("\n%1 %2\nthreshold %3: %4")
+             .arg(text(m_painted.charts[hit->chart].title), text(v.value), text(v.threshold),
+                  v.converged ? QStringLiteral("YES") : QStringLiteral("NO"));
   }
-  return {};
+  return t;
 }
 
 bool ChartsWidget::event(QEvent* event) {
@@ -206,7 +202,7 @@ bool ChartsWidget::event(QEvent* event) {
 }
 
 void ChartsWidget::mousePressEvent(QMouseEvent* event) {
-  if (const auto step = stepAt(event->position().toPoint())) emit stepClicked(*step);
+  if (const auto hit = hitAt(event->position().toPoint())) emit stepClicked(hit->step);
   QWidget::mousePressEvent(event);
 }
 

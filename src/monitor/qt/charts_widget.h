@@ -46,7 +46,12 @@ class ChartsWidget : public QWidget {
   void mousePressEvent(QMouseEvent* event) override;
 
  private:
-  std::optional<int> stepAt(QPoint pos) const;
+  // The point under the mouse: which chart (0 the energy, then the criteria) and which step.
+  struct Hit {
+    std::size_t chart = 0;
+    int step = 0;
+  };
+  std::optional<Hit> hitAt(QPoint pos) const;
 
   const MonitorLog& m_log;
   std::optional<int> m_selected;
