@@ -79,6 +79,10 @@ void writeInput(const std::uint8_t* data, std::size_t size) {
   writeInputFile(inputFile(), data, size);
 }
 
+const std::string& inputPath() {
+  return inputFile().path;
+}
+
 RunOutcome runCommandsSaving(const std::vector<Command>& commands, int cycle) {
   const std::string target = saveFolder() + "/out";
   ::unlink(target.c_str());

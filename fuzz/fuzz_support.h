@@ -35,6 +35,8 @@ struct RunOutcome {
 // working state, with the cycle chosen in the plot window; every save dialog answers with one
 // target in a scratch folder (in memory where the system offers one), emptied before each run.
 void writeInput(const std::uint8_t* data, std::size_t size);
+// The path writeInput writes to, for a reader called directly.
+const std::string& inputPath();
 RunOutcome runCommandsSaving(const std::vector<Command>& commands, int cycle);
 
 }  // namespace kestrova::fuzz

@@ -1,6 +1,7 @@
 #include "cli/cli.h"
 
 #include "cli/convergence_command.h"
+#include "cli/gjf_command.h"
 #include "cli/xyz_command.h"
 
 #include <fcntl.h>
@@ -320,6 +321,12 @@ const std::vector<CliCommand>& commands() {
        xyz,
        1,
        {"all"}},
+      {"gjf", "LOG [--frame K] [--route ROUTE] [--title TITLE] [--chk NAME]",
+       "a Gaussian input that runs the first job of a log again from its last frame (or frame K, "
+       "as xyz numbers them): its Link 0 lines, route, title, charge and multiplicity, the "
+       "frame's atoms and its ModRedundant section; refused, with the reason, when the log does "
+       "not hold all the job needs",
+       gjf},
       {"plot", "LOG -o PLOT.png [--size WxH]",
        "the energy plot of a Gaussian optimisation log as a PNG picture (default 934x618 "
        "pixels), the green line at the middle cycle",

@@ -33,7 +33,8 @@ class AtomicFile : public Output {
   const std::string& target() const { return m_target; }
 
  private:
-  void flush();
+  // Writes the pending bytes to the temporary file (never to the target before commit()).
+  void flush() override;
   void discard() noexcept;
 
   std::string m_target;

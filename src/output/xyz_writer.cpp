@@ -9,8 +9,6 @@ namespace kestrova {
 
 namespace {
 
-// Columns of an atom line: the symbol left-aligned, each coordinate right-aligned; a text longer
-// than its column is written whole, after one blank.
 constexpr std::size_t kSymbolWidth = 2;
 constexpr std::size_t kCoordinateWidth = 14;
 
@@ -21,34 +19,41 @@ void appendRightAligned(std::string& out, std::string_view text) {
 
 }  // namespace
 
+std::string_view frameAtomSymbol(const ElementSymbolTable& symbols, const std::string& logPath,
+                                 const Frame& frame, std::size_t i) {
+  const FrameAtom& atom = frame.atoms[i];
+  if (atom.atomicNumber <= 0) return "X";
+  const auto z = static_cast<std::size_t>(atom.atomicNumber);
+  if (z >= symbols.size() || symbols[z].empty())
+    throw ConversionError(formatInt(atom.atomicNumber), logPath, frame.rowLine(i),
+                          "the atomic number of an element with a symbol (1 to 112)");
+  return symbols[z];
+}
+
+void appendAtomLine(std::string& out, std::string_view symbol, const FrameAtom& atom) {
+  out.append(symbol);
+  if (symbol.size() < kSymbolWidth) out.append(kSymbolWidth - symbol.size(), ' ');
+  appendRightAligned(out, atom.x);
+  appendRightAligned(out, atom.y);
+  appendRightAligned(out, atom.z);
+  out.append("\n");
+}
+
 XyzWriter::XyzWriter(std::string logPath) : m_logPath(std::move(logPath)) {
   FillElementSymbols(m_symbols);
 }
 
 void XyzWriter::append(std::string& out, const Frame& frame) const {
   out.append(formatInt(static_cast<std::int64_t>(frame.atoms.size()))).append("\n");
-  out.append("frame=").append(formatInt(frame.number));
-  if (frame.energy) out.append(" scf_energy_hartree=").append(*frame.energy);
-  out.append(" orientation=").append(orientationName(frame.kind));
-  out.append(" line=").append(formatInt(frame.line));
-  out.append(" Properties=species:S:1:pos:R:3\n");
-  for (std::size_t i = 0; i < frame.atoms.size(); ++i) {
-    const FrameAtom& atom = frame.atoms[i];
-    std::string_view symbol = "X";
-    if (atom.atomicNumber > 0) {
-      const auto z = static_cast<std::size_t>(atom.atomicNumber);
-      if (z >= m_symbols.size() || m_symbols[z].empty())
-        throw ConversionError(formatInt(atom.atomicNumber), m_logPath, frame.rowLine(i),
-                              "the atomic number of an element with a symbol (1 to 112)");
-      symbol = m_symbols[z];
-    }
-    out.append(symbol);
-    if (symbol.size() < kSymbolWidth) out.append(kSymbolWidth - symbol.size(), ' ');
-    appendRightAligned(out, atom.x);
-    appendRightAligned(out, atom.y);
-    appendRightAligned(out, atom.z);
-    out.append("\n");
+  if (frame.number > 0) {
+    out.append("frame=").append(formatInt(frame.number));
+    if (frame.energy) out.append(" scf_energy_hartree=").append(*frame.energy);
+    out.append(" orientation=").append(orientationName(frame.kind));
+    out.append(" line=").append(formatInt(frame.line)).append(" ");
   }
+  out.append("Properties=species:S:1:pos:R:3\n");
+  for (std::size_t i = 0; i < frame.atoms.size(); ++i)
+    appendAtomLine(out, frameAtomSymbol(m_symbols, m_logPath, frame, i), frame.atoms[i]);
 }
 
 }  // namespace kestrova

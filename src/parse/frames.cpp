@@ -217,4 +217,14 @@ std::int64_t readFrames(const std::string& path, OrientationKind kind, FrameSink
   return pass.frames();
 }
 
+OrientationKind readFramesOfEitherKind(const std::string& path, FrameSink& sink,
+                                       const std::function<void()>& beforeInput,
+                                       ProgressFn progress) {
+  if (readFrames(path, OrientationKind::Standard, sink, progress) > 0)
+    return OrientationKind::Standard;
+  if (beforeInput) beforeInput();
+  readFrames(path, OrientationKind::Input, sink, std::move(progress));
+  return OrientationKind::Input;
+}
+
 }  // namespace kestrova

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -137,5 +138,12 @@ class FramePass {
 // handed over), or FileError.
 std::int64_t readFrames(const std::string& path, OrientationKind kind, FrameSink& sink,
                         ProgressFn progress = {});
+
+// The frames of a log when no kind is asked for: those of its "Standard orientation:" tables, or,
+// when it has no complete one (a job run with nosymm), those of its "Input orientation:" tables,
+// after `beforeInput` has been called. Returns the kind of the frames handed over.
+OrientationKind readFramesOfEitherKind(const std::string& path, FrameSink& sink,
+                                       const std::function<void()>& beforeInput = {},
+                                       ProgressFn progress = {});
 
 }  // namespace kestrova

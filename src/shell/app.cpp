@@ -82,7 +82,7 @@ void ShowZmatrix1Click(App& app) {
   app.ZmatrixVisible = !app.ZmatrixVisible;
 }
 
-bool runCommand(App& app, Command command) {
+bool runCommand(App& app, const std::function<void(App&)>& command) {
   bool ok = false;
   try {
     command(app);

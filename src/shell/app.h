@@ -76,7 +76,7 @@ void saveBytes(App& app, const std::string& target, std::string_view bytes);
 
 // Runs a command to its end: an error it raises ends it with one error box, and what it had
 // changed stays changed. Returns false when it ended with an error.
-bool runCommand(App& app, Command command);
+bool runCommand(App& app, const std::function<void(App&)>& command);
 
 // A path in a folder, with one separator between them.
 std::string joinPath(const std::string& folder, const std::string& name);

@@ -38,9 +38,12 @@ struct MainWindowTest : ::testing::Test {
 TEST_F(MainWindowTest, TitleAndMenusInOrder) {
   EXPECT_EQ(window->windowTitle(), QStringLiteral("Kestrova (2020-04-27)"));
   const QList<QAction*> bar = window->menuBar()->actions();
-  // The monitor's menu comes after every menu of the original design.
-  EXPECT_EQ(captions(bar), (QStringList{"File", "Option", "Help", "ShowZmatrix", "Monitor"}));
+  // The monitor's and the geometry's menus come after every menu of the original design.
+  EXPECT_EQ(captions(bar),
+            (QStringList{"File", "Option", "Help", "ShowZmatrix", "Monitor", "Geometry"}));
   EXPECT_EQ(captions(bar[4]->menu()->actions()), (QStringList{"Convergence of a Log..."}));
+  EXPECT_EQ(captions(bar[5]->menu()->actions()),
+            (QStringList{"Export geometry...", "Export all frames..."}));
   EXPECT_EQ(captions(bar[0]->menu()->actions()),
             (QStringList{
                 "Extract the Final Cartesian Coordinates from a Gaussian Log (out) file in the "
@@ -85,6 +88,13 @@ TEST_F(MainWindowTest, ExtractionFillsTheGridThroughTheMenu) {
   EXPECT_EQ(m->index(1, 2).data().toString(), QStringLiteral("0.757854"));
   EXPECT_EQ(window->grid1()->columnWidth(0), 78);
   EXPECT_EQ(window->grid1()->columnWidth(1), 134);
+
+  // The table the menu read, exported from the Geometry menu.
+  TempDir out;
+  dialogs.save(out.file("table.xyz"));
+  window->action("ExportGeometry1")->trigger();
+  EXPECT_EQ(test::readBytes(out.file("table.xyz")).substr(0, 35),
+            "3\nProperties=species:S:1:pos:R:3\nO ");
 }
 
 // The grid is a view over the string grid: a table of 100,000 rows shows whole, down to its last

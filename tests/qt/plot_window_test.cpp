@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <QMenuBar>
+
 #include <QAction>
 #include <QLineEdit>
 #include <QPushButton>
@@ -160,6 +162,19 @@ TEST_F(PlotWindowTest, TheButtonWritesTheChosenCycleAndFillsTheHiddenTable) {
   EXPECT_EQ(plot->stringGrid1()->geometry(), plot->centralWidget()->rect());
   plot->tableAction()->trigger();
   EXPECT_FALSE(plot->stringGrid1()->isVisible());
+
+  // The Geometry menu, after the menus of the original design: the chosen cycle's frame, and
+  // every frame of the log.
+  const QList<QAction*> bar = plot->menuBar()->actions();
+  ASSERT_EQ(bar.size(), 3);
+  EXPECT_EQ(bar[2]->text(), QStringLiteral("Geometry"));
+  dialogs.save(data.file("cycle.xyz")).save(data.file("path.xyz"));
+  plot->findChild<QAction*>(QStringLiteral("ExportGeometry1"))->trigger();
+  EXPECT_EQ(dialogs.saveProposals.back(), data.file("opt_two_jobs_frame_3.xyz"));
+  EXPECT_NE(test::readBytes(data.file("cycle.xyz")).find("frame=3 "), std::string::npos);
+  plot->findChild<QAction*>(QStringLiteral("ExportAllFrames1"))->trigger();
+  EXPECT_NE(test::readBytes(data.file("path.xyz")).find("frame=5 "), std::string::npos);
+  EXPECT_TRUE(dialogs.allAnswered());
 }
 
 TEST_F(PlotWindowTest, TheFirstPickUpFitsTheMainWindowToItsMonitorOnce) {

@@ -124,16 +124,32 @@ int run(const QString& folder, const std::string& optLog, const std::string& zma
   settle({&window});
   ok = grab(folder, QStringLiteral("main-zmatrix.png"), &window) && ok;
 
+  // The plot window's Geometry menu, after its original ones.
+  const auto openMenu = [](QMainWindow& w, const QString& title) -> QMenu* {
+    for (QAction* a : w.menuBar()->actions()) {
+      if (a->text() != title || a->menu() == nullptr) continue;
+      a->menu()->popup(w.mapToGlobal(w.menuBar()->actionGeometry(a).bottomLeft()));
+      return a->menu();
+    }
+    return nullptr;
+  };
+  plot->resize(900, 560);
+  QMenu* plotGeometry = openMenu(*plot, QStringLiteral("Geometry"));
+  if (plotGeometry == nullptr) return 1;
+  settle({plot, plotGeometry});
+  ok = grab(folder, QStringLiteral("plot-geometry-menu.png"), nullptr) && ok;
+  plotGeometry->hide();
   // The plot window stays on top of every other window: out of the monitor's way.
   plot->hide();
-  // The monitor's menu, after the original ones, and a monitor window on the optimisation log
-  // with its fourth step selected and a point's values under the mouse.
-  QMenu* monitorMenu = window.menuBar()->actions().last()->menu();
-  monitorMenu->popup(window.mapToGlobal(
-      window.menuBar()->actionGeometry(window.menuBar()->actions().last()).bottomLeft()));
-  settle({monitorMenu});
-  ok = grab(folder, QStringLiteral("main-monitor-menu.png"), &window) && ok;
-  monitorMenu->hide();
+  // The monitor's and the geometry's menus, after the original ones, and a monitor window on the
+  // optimisation log with its fourth step selected and a point's values under the mouse.
+  for (const QString& title : {QStringLiteral("Monitor"), QStringLiteral("Geometry")}) {
+    QMenu* menu = openMenu(window, title);
+    if (menu == nullptr) return 1;
+    settle({menu});
+    ok = grab(folder, QStringLiteral("main-%1-menu.png").arg(title.toLower()), &window) && ok;
+    menu->hide();
+  }
   dialogs.toOpen = {optLog};
   window.action("MonitorConvergence1")->trigger();
   MonitorWindow* monitor = window.monitorWindows().value(0);

@@ -11,6 +11,7 @@
 
 #include "plot/qt/plot_painter.h"
 #include "shell/commands.h"
+#include "shell/geometry_export.h"
 #include "shell/qt/fonts.h"
 #include "shell/qt/grid_model.h"
 #include "shell/qt/window_frame.h"
@@ -61,6 +62,16 @@ PlotWindow::PlotWindow(App& app, std::function<void(Command)> run, QWidget* pare
   m_tableAction = option->addAction(QStringLiteral("Show Cartesian Coordinates Table"), this,
                                     &PlotWindow::toggleTable);
   m_tableAction->setObjectName(QStringLiteral("ShowCartesianCoordinatesTable1"));
+  // After the menus of the original design.
+  QMenu* geometry = menuBar()->addMenu(QStringLiteral("Geometry"));
+  geometry
+      ->addAction(QStringLiteral("Export geometry..."), this,
+                  [this] { m_run(ExportChosenCycleGeometry); })
+      ->setObjectName(QStringLiteral("ExportGeometry1"));
+  geometry
+      ->addAction(QStringLiteral("Export all frames..."), this,
+                  [this] { m_run(ExportAllFramesOfLoadedLog); })
+      ->setObjectName(QStringLiteral("ExportAllFrames1"));
 
   m_client = new QWidget(this);
   m_client->installEventFilter(this);

@@ -13,6 +13,7 @@
 #include "monitor/qt/monitor_window.h"
 #include "plot/qt/plot_window.h"
 #include "shell/commands.h"
+#include "shell/geometry_export.h"
 #include "shell/qt/fonts.h"
 #include "shell/qt/grid_model.h"
 #include "shell/qt/help_window.h"
@@ -125,6 +126,24 @@ void MainWindow::buildMenu() {
   convergence->setObjectName(QStringLiteral("MonitorConvergence1"));
   m_actions.insert(convergence->objectName(), convergence);
   connect(convergence, &QAction::triggered, this, &MainWindow::openMonitor);
+
+  QMenu* geometry = menuBar()->addMenu(QStringLiteral("Geometry"));
+  geometry->setFont(font());
+  const struct {
+    const char* caption;
+    const char* name;
+    Command command;
+  } exports[] = {
+      {"Export geometry...", "ExportGeometry1", ExportGridGeometry},
+      {"Export all frames...", "ExportAllFrames1", ExportAllFramesOfLog},
+  };
+  for (const auto& e : exports) {
+    QAction* a = geometry->addAction(QString::fromUtf8(e.caption));
+    a->setObjectName(QString::fromUtf8(e.name));
+    m_actions.insert(a->objectName(), a);
+    const Command command = e.command;
+    connect(a, &QAction::triggered, this, [this, command] { run(command); });
+  }
 }
 
 void MainWindow::openMonitor() {
