@@ -2,6 +2,7 @@
 
 #include "cli/convergence_command.h"
 #include "cli/gjf_command.h"
+#include "cli/scan_profile_command.h"
 #include "cli/xyz_command.h"
 
 #include <fcntl.h>
@@ -267,6 +268,21 @@ std::optional<std::string> absolute(const std::string& p) {
 
 }  // namespace
 
+std::optional<RowFormat> formatOption(const Invocation& inv, std::string_view command) {
+  RowFormat format = RowFormat::Table;
+  for (const auto& [name, value] : inv.options) {
+    if (name != "format") continue;
+    const auto f = parseRowFormat(value);
+    if (!f) {
+      printMessage("kestrova-cli: " + std::string(command) +
+                   " takes --format table, csv, tsv or json, not \"" + value + "\"");
+      return std::nullopt;
+    }
+    format = *f;
+  }
+  return format;
+}
+
 const std::vector<CliCommand>& commands() {
   static const std::vector<CliCommand> list = {
       {"final-coords", "LOG",
@@ -314,13 +330,18 @@ const std::vector<CliCommand>& commands() {
        "(exit 0 after a normal termination, 4 after an error termination)",
        watch},
       {"xyz",
-       "LOG [--frame K | --all] [--orientation standard|input]",
+       "LOG [--frame K | --all | --scan-points] [--orientation standard|input]",
        "the geometry of the last orientation table of a Gaussian log (of table K, or of every "
        "table) as XYZ, with the SCF energy computed at it; \"Standard orientation:\" tables, or "
        "\"Input orientation:\" ones when the log has none",
        xyz,
        1,
-       {"all"}},
+       {"all", "scan-points"}},
+      {"scan-profile", "LOG [--format table|csv|tsv|json]",
+       "one row per point of the scan in a Gaussian log (relaxed or rigid): the point, the value "
+       "of each scanned coordinate, the SCF energy, the energy above the lowest in kcal/mol, and "
+       "whether its optimisation converged or stopped",
+       scanProfile},
       {"gjf", "LOG [--frame K] [--route ROUTE] [--title TITLE] [--chk NAME]",
        "a Gaussian input that runs the first job of a log again from its last frame (or frame K, "
        "as xyz numbers them): its Link 0 lines, route, title, charge and multiplicity, the "

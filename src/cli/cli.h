@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "cli/rows_writer.h"
 #include "output/output.h"
 #include "shell/app.h"
 
@@ -59,6 +60,10 @@ struct Invocation {
 // among those allowed.
 bool onlyOptions(const Invocation& inv, std::initializer_list<std::string_view> allowed,
                  std::string_view command);
+
+// The --format option of a command that writes rows (table by default); nullopt after the message
+// of a usage error.
+std::optional<RowFormat> formatOption(const Invocation& inv, std::string_view command);
 
 // One command of the tool: its name, its further arguments as shown in the usage, what it does,
 // and how it runs. run returns an exit status; an Error it throws (a file or a number that cannot

@@ -98,21 +98,6 @@ class ConvergenceRows : public ConvergenceFollower::Sink {
   std::optional<double> m_previous;
 };
 
-std::optional<RowFormat> formatOption(const Invocation& inv, std::string_view command) {
-  RowFormat format = RowFormat::Table;
-  for (const auto& [name, value] : inv.options) {
-    if (name != "format") continue;
-    const auto f = parseRowFormat(value);
-    if (!f) {
-      printMessage("kestrova-cli: " + std::string(command) +
-                   " takes --format table, csv, tsv or json, not \"" + value + "\"");
-      return std::nullopt;
-    }
-    format = *f;
-  }
-  return format;
-}
-
 std::string noTableMessage(const std::string& path) {
   return "There is no \"Converged?\" table in " + path + ".";
 }

@@ -43,7 +43,7 @@ XyzWriter::XyzWriter(std::string logPath) : m_logPath(std::move(logPath)) {
   FillElementSymbols(m_symbols);
 }
 
-void XyzWriter::append(std::string& out, const Frame& frame) const {
+void XyzWriter::append(std::string& out, const Frame& frame, std::string_view properties) const {
   out.append(formatInt(static_cast<std::int64_t>(frame.atoms.size()))).append("\n");
   if (frame.number > 0) {
     out.append("frame=").append(formatInt(frame.number));
@@ -51,6 +51,7 @@ void XyzWriter::append(std::string& out, const Frame& frame) const {
     out.append(" orientation=").append(orientationName(frame.kind));
     out.append(" line=").append(formatInt(frame.line)).append(" ");
   }
+  if (!properties.empty()) out.append(properties).append(" ");
   out.append("Properties=species:S:1:pos:R:3\n");
   for (std::size_t i = 0; i < frame.atoms.size(); ++i)
     appendAtomLine(out, frameAtomSymbol(m_symbols, m_logPath, frame, i), frame.atoms[i]);

@@ -40,7 +40,8 @@ class XyzWriter {
 
   // Appends the frame to `out`. Throws ConversionError naming the row of an atomic number that
   // has no element symbol (above 112).
-  void append(std::string& out, const Frame& frame) const;
+  // `properties` (such as "scan_point=3") go on the comment line before the columns' meaning.
+  void append(std::string& out, const Frame& frame, std::string_view properties = {}) const;
 
  private:
   std::string m_logPath;

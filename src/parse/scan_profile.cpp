@@ -1,0 +1,404 @@
+#include "parse/scan_profile.h"
+
+#include <cmath>
+#include <cstdlib>
+#include <fstream>
+
+#include "parse/numbers.h"
+#include "parse/text.h"
+
+namespace kestrova {
+
+namespace {
+
+enum Text : std::size_t {
+  kScanWord,
+  kStepLine,
+  kScfDone,
+  kCompleted,
+  kStopped,
+  kParameters,
+  kRigidSummary,
+  kTermination,
+};
+
+const std::vector<std::string>& texts() {
+  static const std::vector<std::string> list = {
+      "Scan",
+      "on scan point",
+      "SCF Done:",
+      "Optimization completed",
+      "Optimization stopped",
+      "Optimized Parameters",
+      "Summary of the potential surface scan",
+      "Normal termination",
+  };
+  return list;
+}
+
+// Whether the file's last byte is a line end (a log being written may end inside a line).
+bool endsWithLineEnd(const std::string& path) {
+  std::ifstream in(path, std::ios::binary | std::ios::ate);
+  if (!in || in.tellg() <= 0) return true;
+  in.seekg(-1, std::ios::end);
+  return in.get() == '\n';
+}
+
+bool holds(std::string_view line, std::string_view text) {
+  return line.find(text) != std::string_view::npos;
+}
+
+std::string unitOfDefinition(std::string_view definition) {
+  if (definition.starts_with("R(")) return "angstrom";
+  if (definition.starts_with("A(") || definition.starts_with("D(") || definition.starts_with("L("))
+    return "degree";
+  return {};
+}
+
+// Decimals printed after the point (0 without one).
+int decimalsOf(std::string_view text) {
+  const std::size_t dot = text.find('.');
+  if (dot == std::string_view::npos) return 0;
+  std::size_t n = 0;
+  while (dot + 1 + n < text.size() && text[dot + 1 + n] >= '0' && text[dot + 1 + n] <= '9') ++n;
+  return static_cast<int>(n);
+}
+
+// Whether two printed values are the same number within what their printing keeps; angles also
+// a whole turn apart (a dihedral of 180 is one of -180).
+bool agree(std::string_view a, std::string_view b, double shiftA, bool angle) {
+  const auto x = parseDouble(a), y = parseDouble(b);
+  if (!x || !y) return a == b;
+  const double slack =
+      0.5 * std::pow(10.0, -decimalsOf(a)) + 0.5 * std::pow(10.0, -decimalsOf(b)) + 1e-9;
+  double d = std::fabs(*x + shiftA - *y);
+  if (angle) d = std::fmod(d, 360.0), d = std::min(d, 360.0 - d);
+  return d <= slack;
+}
+
+class ProfilePass {
+ public:
+  ProfilePass(std::string path, LineScanner& scanner)
+      : m_path(std::move(path)), m_scanner(scanner) {}
+
+  void take(const FoundLine& found);
+  // `endsWithLineEnd`: the log's last line is whole.
+  void finish(bool endsWithLineEnd);
+  bool over() const { return m_over; }
+  ScanProfile& profile() { return m_profile; }
+
+ private:
+  enum class State { Outside, Parameters, RelaxedSummary, RigidSummary };
+  void takeScanRow(const FoundLine& found);
+  void takeParameterLine(const FoundLine& found);
+  void takeRelaxedSummaryLine(const FoundLine& found);
+  void takeRigidSummaryLine(const FoundLine& found);
+  void every(bool on) { m_scanner.setEveryLine(on); }
+  void compareSummary();
+
+  std::string m_path;
+  LineScanner& m_scanner;
+  ScanProfile m_profile;
+  FieldSplit m_split;
+  State m_state = State::Outside;
+  bool m_over = false;
+  bool m_stepSeen = false;
+
+  std::string m_lastScf;
+  ProfilePoint m_point;  // the point being read
+  bool m_pointStarted = false;
+  bool m_rowsSeen = false;
+  int m_valueField = 4;  // of a parameter row
+
+  // The relaxed summary: its columns so far, the energies' constant.
+  struct SummaryColumn {
+    std::string energy;
+    std::vector<std::string> values;
+    std::int64_t line = 0;
+  };
+  std::vector<SummaryColumn> m_summary;
+  std::vector<std::size_t> m_block;  // the summary columns of the current block
+  double m_add = 0;
+
+  bool m_comparePending = false;
+
+  // The rigid summary: whether its rule above the rows has been passed.
+  bool m_rigidRows = false;
+};
+
+void ProfilePass::take(const FoundLine& found) {
+  // The line that ended the summary was whole, since another follows it.
+  if (m_comparePending) {
+    m_comparePending = false;
+    compareSummary();
+  }
+  if (m_over) return;
+  const std::string_view line = found.text;
+  switch (m_state) {
+    case State::Parameters:
+      takeParameterLine(found);
+      return;
+    case State::RelaxedSummary:
+      takeRelaxedSummaryLine(found);
+      if (m_state == State::RelaxedSummary) return;
+      break;  // the line that ended the summary may be one the pass wants
+    case State::RigidSummary:
+      takeRigidSummaryLine(found);
+      return;
+    case State::Outside:
+      break;
+  }
+  if (holds(line, "Normal termination")) {
+    m_over = true;
+    return;
+  }
+  if (holds(line, "SCF Done:")) {
+    SplitFields(line, m_split);
+    if (m_split.FieldCount >= 5) m_lastScf = std::string(m_split.Fields[5]);
+  } else if (holds(line, "on scan point")) {
+    SplitFields(line, m_split);
+    // " Step number   2 out of a maximum of  38 on scan point     1 out of    37"
+    const std::size_t at = line.find("on scan point");
+    const auto p = parseInt32(trimmed(line.substr(at + 13, line.find("out of", at) - at - 13)));
+    if (!p) return;
+    if (!m_pointStarted || m_point.point != *p) {
+      m_point = ProfilePoint{};
+      m_point.point = *p;
+      m_pointStarted = true;
+    }
+    m_point.energy = m_lastScf;
+    m_stepSeen = true;
+  } else if (holds(line, "Optimization completed")) {
+    m_point.status = ScanPointStatus::Converged;
+  } else if (holds(line, "Optimization stopped")) {
+    m_point.status = ScanPointStatus::Stopped;
+  } else if (holds(line, "Optimized Parameters")) {
+    if (!m_pointStarted || m_profile.coordinates.empty()) return;
+    m_point.line = found.number;
+    m_point.values.assign(m_profile.coordinates.size(), std::string());
+    m_rowsSeen = false;
+    m_state = State::Parameters;
+    every(true);
+  } else if (holds(line, "Summary of Optimized Potential Surface Scan")) {
+    m_profile.summaryLine = found.number;
+    const std::size_t add = line.find("(add ");
+    if (add != std::string_view::npos) {
+      SplitFields(line.substr(add + 5), m_split);
+      m_add = parseDouble(m_split.Fields[1]).value_or(0);
+    }
+    m_state = State::RelaxedSummary;
+    every(true);
+  } else if (holds(line, "Summary of the potential surface scan")) {
+    m_profile.summaryLine = found.number;
+    m_profile.relaxed = false;
+    m_profile.coordinates.clear();
+    m_profile.points.clear();
+    m_rigidRows = false;
+    m_state = State::RigidSummary;
+    every(true);
+  } else if (holds(line, "Scan")) {
+    takeScanRow(found);
+  }
+}
+
+void ProfilePass::takeScanRow(const FoundLine& found) {
+  // The scanned coordinates are those of the first parameter table, before the first point.
+  if (m_stepSeen || !found.text.starts_with(" !")) return;
+  SplitFields(found.text, m_split);
+  // "! D25   D(3,4,9,10)   180.0   Scan   !", or for a Z-matrix optimisation, whose tables name
+  // the variables only, "! D1   180.0   Scan   !".
+  ScanCoordinate c;
+  if (m_split.FieldCount >= 5 && m_split.Fields[5] == "Scan") {
+    c.definition = std::string(m_split.Fields[3]);
+    c.unit = unitOfDefinition(c.definition);
+  } else if (m_split.FieldCount < 4 || m_split.Fields[4] != "Scan") {
+    return;
+  }
+  c.name = std::string(m_split.Fields[2]);
+  for (const ScanCoordinate& known : m_profile.coordinates)
+    if (known.name == c.name) return;
+  m_profile.coordinates.push_back(std::move(c));
+  m_profile.relaxed = true;
+}
+
+void ProfilePass::takeParameterLine(const FoundLine& found) {
+  const std::string_view line = found.text;
+  if (line.starts_with(" !")) {
+    SplitFields(line, m_split);
+    if (m_split.FieldCount < 4) return;
+    // "! Name  Definition  Value ...", or "! Name  Value ..." in a Z-matrix optimisation.
+    if (m_split.Fields[2] == "Name") {
+      m_valueField = m_split.Fields[3] == "Definition" ? 4 : 3;
+      return;
+    }
+    m_rowsSeen = true;
+    for (std::size_t k = 0; k < m_profile.coordinates.size(); ++k)
+      if (m_profile.coordinates[k].name == m_split.Fields[2])
+        m_point.values[k] = std::string(m_split.Fields[m_valueField]);
+    return;
+  }
+  if (!m_rowsSeen || !line.starts_with(" --")) return;
+  m_state = State::Outside;
+  every(false);
+  m_profile.points.push_back(m_point);
+  m_pointStarted = false;
+}
+
+void ProfilePass::takeRelaxedSummaryLine(const FoundLine& found) {
+  const std::string_view line = found.text;
+  SplitFields(line, m_split);
+  bool indices = m_split.FieldCount > 0;
+  for (int k = 1; k <= m_split.FieldCount && indices; ++k)
+    indices = parseInt32(m_split.Fields[k]).has_value();
+  if (indices) {
+    m_block.clear();
+    for (int k = 1; k <= m_split.FieldCount; ++k) {
+      const auto n = static_cast<std::size_t>(*parseInt32(m_split.Fields[k]));
+      if (n >= 1 && n <= 1000000) {
+        if (m_summary.size() < n) m_summary.resize(n);
+        m_summary[n - 1].line = found.number;
+        m_block.push_back(n - 1);
+      }
+    }
+    return;
+  }
+  // "Eigenvalues --" (Gaussian 03: "EIGENVALUES --").
+  const std::size_t dashes = line.find("--");
+  if ((m_split.Fields[1] == "Eigenvalues" || m_split.Fields[1] == "EIGENVALUES") &&
+      dashes != std::string_view::npos) {
+    const std::vector<std::string> numbers = summaryNumbers(line.substr(dashes + 2));
+    for (std::size_t k = 0; k < numbers.size() && k < m_block.size(); ++k)
+      m_summary[m_block[k]].energy = numbers[k];
+    return;
+  }
+  if (m_split.FieldCount >= 2 && !m_block.empty()) {
+    const std::string_view name = m_split.Fields[1];
+    const std::size_t after = line.find(name) + name.size();
+    const std::vector<std::string> numbers = summaryNumbers(line.substr(after));
+    if (numbers.size() == m_block.size()) {
+      for (std::size_t c = 0; c < m_profile.coordinates.size(); ++c) {
+        if (m_profile.coordinates[c].name != name) continue;
+        for (std::size_t k = 0; k < numbers.size(); ++k) {
+          auto& values = m_summary[m_block[k]].values;
+          values.resize(m_profile.coordinates.size());
+          values[c] = numbers[k];
+        }
+      }
+      return;
+    }
+  }
+  // Past the summary's last row; unless this line is a last one the log ends inside.
+  m_state = State::Outside;
+  every(false);
+  m_comparePending = true;
+}
+
+void ProfilePass::takeRigidSummaryLine(const FoundLine& found) {
+  const std::string_view line = found.text;
+  SplitFields(line, m_split);
+  if (m_profile.coordinates.empty()) {
+    // "   N      HOX         SCF": the variables between N and the energy.
+    for (int k = 2; k < m_split.FieldCount; ++k)
+      m_profile.coordinates.push_back({std::string(m_split.Fields[k]), {}, {}});
+    if (m_profile.coordinates.empty()) {
+      m_state = State::Outside;
+      every(false);
+    }
+    return;
+  }
+  if (isClosingRule(line) || line.starts_with(" --")) {
+    if (m_rigidRows) {
+      m_state = State::Outside;
+      every(false);
+    }
+    m_rigidRows = true;
+    return;
+  }
+  const auto n = parseInt32(m_split.Fields[1]);
+  if (!m_rigidRows || !n ||
+      m_split.FieldCount != static_cast<int>(m_profile.coordinates.size()) + 2) {
+    m_state = State::Outside;
+    every(false);
+    return;
+  }
+  ProfilePoint p;
+  p.point = *n;
+  for (int k = 2; k < m_split.FieldCount; ++k) p.values.emplace_back(m_split.Fields[k]);
+  p.energy = std::string(m_split.Fields[m_split.FieldCount]);
+  p.status = ScanPointStatus::Computed;
+  p.line = found.number;
+  m_profile.points.push_back(std::move(p));
+}
+
+void ProfilePass::compareSummary() {
+  const auto say = [this](const std::string& text) { m_profile.disagreements.push_back(text); };
+  // Column N of the summary is scan point N.
+  for (const ProfilePoint& p : m_profile.points) {
+    if (p.point < 1 || static_cast<std::size_t>(p.point) > m_summary.size()) {
+      say("The summary at line " + formatInt(m_profile.summaryLine) + " of " + m_path +
+          " has no point " + formatInt(p.point) + ".");
+      continue;
+    }
+    const SummaryColumn& s = m_summary[static_cast<std::size_t>(p.point - 1)];
+    const std::string where = "point " + formatInt(p.point) + " of the summary at line " +
+                              formatInt(s.line) + " of " + m_path;
+    if (!p.energy.empty() && !s.energy.empty() && !agree(s.energy, p.energy, m_add, false))
+      say("The energy of " + where + " is " + s.energy + " (less " + formatGeneral(-m_add) +
+          "), the point's own " + p.energy + ".");
+    for (std::size_t c = 0; c < s.values.size() && c < p.values.size(); ++c) {
+      const bool angle = m_profile.coordinates[c].unit == "degree";
+      if (!s.values[c].empty() && !agree(s.values[c], p.values[c], 0, angle))
+        say("The " + m_profile.coordinates[c].name + " of " + where + " is " + s.values[c] +
+            ", the point's own (line " + formatInt(p.line) + ") " + p.values[c] + ".");
+    }
+  }
+}
+
+void ProfilePass::finish(bool endsWithLineEnd) {
+  // A summary the log ends inside is still being written: it is not compared.
+  if (m_comparePending && endsWithLineEnd) compareSummary();
+  m_comparePending = false;
+  every(false);
+}
+
+}  // namespace
+
+std::string_view scanPointStatusName(ScanPointStatus status) {
+  switch (status) {
+    case ScanPointStatus::Converged:
+      return "converged";
+    case ScanPointStatus::Stopped:
+      return "stopped";
+    case ScanPointStatus::Computed:
+      return "computed";
+  }
+  return {};
+}
+
+std::vector<std::string> summaryNumbers(std::string_view text) {
+  std::vector<std::string> out;
+  std::size_t i = 0;
+  while (i < text.size()) {
+    while (i < text.size() && text[i] == ' ') ++i;
+    if (i >= text.size()) break;
+    std::size_t end = i + 1;
+    while (end < text.size() && text[end] != ' ' &&
+           !(text[end] == '-' && text[end - 1] >= '0' && text[end - 1] <= '9'))
+      ++end;
+    out.emplace_back(text.substr(i, end - i));
+    i = end;
+  }
+  return out;
+}
+
+ScanProfile readScanProfile(const std::string& path, ProgressFn progress) {
+  LineScanner scanner(texts());
+  ProfilePass pass(path, scanner);
+  scanFile(
+      path, scanner, [&pass](const FoundLine& f) { pass.take(f); }, std::move(progress),
+      [&pass] { return pass.over(); });
+  pass.finish(endsWithLineEnd(path));
+  return std::move(pass.profile());
+}
+
+}  // namespace kestrova

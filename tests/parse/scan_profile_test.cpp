@@ -1,0 +1,79 @@
+#include "parse/scan_profile.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "support/test_files.h"
+
+namespace kestrova {
+namespace {
+
+using test::TempDir;
+
+std::vector<std::string> rowsOf(const ScanProfile& p) {
+  std::vector<std::string> rows;
+  for (const ProfilePoint& point : p.points) {
+    std::string r = std::to_string(point.point) + " @" + std::to_string(point.line) + ":";
+    for (const std::string& v : point.values) r += " " + v;
+    rows.push_back(r + " " + point.energy + " " + std::string(scanPointStatusName(point.status)));
+  }
+  return rows;
+}
+
+TEST(ScanProfile, SummaryNumbersThatRunIntoOneAnother) {
+  using Texts = std::vector<std::string>;
+  EXPECT_EQ(summaryNumbers("  -187.49666-187.49909 1.5  -2"),
+            (Texts{"-187.49666", "-187.49909", "1.5", "-2"}));
+  EXPECT_EQ(summaryNumbers("180.00000-169.99972"), (Texts{"180.00000", "-169.99972"}));
+  EXPECT_EQ(summaryNumbers("   "), Texts{});
+}
+
+// A running scan is the whole one cut anywhere: its points are the complete ones of the whole,
+// with the same values, and its last point appears only once its parameter table is complete.
+TEST(ScanProfile, ARunningScanCutAtAnyByte) {
+  const std::string whole = test::readBytes(test::dataFile("scan_profile_two_points.log"));
+  const ScanProfile full = readScanProfile(test::dataFile("scan_profile_two_points.log"));
+  const std::vector<std::string> rows = rowsOf(full);
+  ASSERT_EQ(rows, (std::vector<std::string>{"1 @21: 38.3277 -167.209700000 converged",
+                                            "2 @34: 46.3277 -167.209400000 stopped"}));
+  EXPECT_TRUE(full.relaxed);
+  ASSERT_EQ(full.coordinates.size(), 1u);
+  EXPECT_EQ(full.coordinates[0].definition, "D(4,1,2,3)");
+  EXPECT_EQ(full.coordinates[0].unit, "degree");
+  EXPECT_EQ(full.summaryLine, 42);
+  EXPECT_TRUE(full.disagreements.empty());
+
+  TempDir dir;
+  const std::string cut = dir.file("cut.log");
+  const std::size_t closeFirst = whole.find(" ----", whole.find("38.3277         -DE/DX"));
+  const std::size_t closeSecond = whole.find(" ----", whole.find("46.3277         -DE/DX"));
+  for (std::size_t n = 0; n <= whole.size(); ++n) {
+    test::writeBytes(cut, whole.substr(0, n));
+    const ScanProfile p = readScanProfile(cut);
+    // A point is complete once the rule under its rows begins.
+    const std::size_t complete = n >= closeSecond + 3 ? 2 : n >= closeFirst + 3 ? 1 : 0;
+    ASSERT_EQ(rowsOf(p), std::vector<std::string>(rows.begin(), rows.begin() + complete))
+        << "cut after " << n << " bytes";
+    ASSERT_TRUE(p.disagreements.empty()) << n << ": " << p.disagreements[0];
+  }
+}
+
+TEST(ScanProfile, ASummaryThatDisagreesIsNamed) {
+  TempDir dir;
+  std::string text = test::readBytes(test::dataFile("scan_profile_two_points.log"));
+  text.replace(text.find("46.32770"), 8, "46.32790");
+  text.replace(text.find("-67.20940"), 9, "-67.20950");
+  test::writeBytes(dir.file("bad.log"), text);
+  const ScanProfile p = readScanProfile(dir.file("bad.log"));
+  EXPECT_EQ(p.disagreements,
+            (std::vector<std::string>{
+                "The energy of point 2 of the summary at line 43 of " + dir.file("bad.log") +
+                    " is -67.20950 (less 100), the point's own -167.209400000.",
+                "The D1 of point 2 of the summary at line 43 of " + dir.file("bad.log") +
+                    " is 46.32790, the point's own (line 34) 46.3277."}));
+}
+
+}  // namespace
+}  // namespace kestrova
