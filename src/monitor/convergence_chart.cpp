@@ -68,6 +68,7 @@ const MonitorJob* startChart(const MonitorLog& log, int job, std::optional<int> 
     d.generation = log.generation();
     d.taken = 0;
     d.yShift = 0;
+    d.threshold.reset();
   }
   d.markedStep.reset();
   if (job < 1 || job > static_cast<int>(log.jobs().size())) return nullptr;
@@ -106,16 +107,23 @@ void criterionChart(const MonitorLog& log, int job, Criterion criterion,
   d.yLabel = kUnits[c];
   d.empty = "Not printed in this job";
   d.logScale = true;
-  d.threshold.reset();
   const MonitorJob* j = startChart(log, job, selected, d);
-  if (j == nullptr) return;
+  if (j == nullptr) {
+    d.threshold.reset();
+    return;
+  }
   const std::vector<double>& value = log.columns().value[c];
   const std::vector<int>& step = log.columns().step;
   const auto first = static_cast<std::size_t>(j->first),
              end = first + static_cast<std::size_t>(j->count);
-  // The threshold of the job's last step that has one, should they differ.
-  for (std::size_t i = end; i > first && !d.threshold; --i)
-    d.threshold = log.steps()[i - 1].threshold[c];
+  // The threshold of the job's last step that has one, should they differ. Only the new steps are
+  // looked through: a job that prints none would otherwise be run through at every drawing.
+  for (std::size_t i = end; i > first + d.taken; --i) {
+    if (const std::optional<double>& t = log.steps()[i - 1].threshold[c]) {
+      d.threshold = t;
+      break;
+    }
+  }
   for (std::size_t i = first + d.taken; i < end; ++i) {
     if (!StepColumns::has(value[i])) continue;
     d.x.push_back(step[i]);
@@ -123,6 +131,10 @@ void criterionChart(const MonitorLog& log, int job, Criterion criterion,
     d.index.push_back(static_cast<int>(i));
   }
   d.taken = static_cast<std::size_t>(j->count);
+}
+
+bool makeRoom(ChartData& d, std::size_t room) {
+  return makeRoom(d.x, room) || makeRoom(d.y, room) || makeRoom(d.index, room);
 }
 
 ChartLayout layOutChart(const ChartData& data, int width, int height) {

@@ -36,6 +36,10 @@ void energyChart(const MonitorLog& log, int job, std::optional<int> selected, Ch
 void criterionChart(const MonitorLog& log, int job, Criterion criterion,
                     std::optional<int> selected, ChartData& into);
 
+// Moves at most one of the chart's arrays ahead of need, as makeRoom() does an array; tells
+// whether it moved one.
+bool makeRoom(ChartData& d, std::size_t room);
+
 struct ChartTick {
   int pixel = 0;  // from the left (x) or the top (y) of the chart
   std::string label;

@@ -100,6 +100,9 @@ void MonitorLog::apply(MonitorBatch batch) {
     *this = MonitorLog();
     m_generation = generation;
   }
+  const std::size_t room = roomAhead(m_steps.size() + batch.steps.size());
+  bool moved = makeRoom(m_columns.step, room) || makeRoom(m_columns.energy, room);
+  for (std::size_t c = 0; c < kCriteria && !moved; ++c) moved = makeRoom(m_columns.value[c], room);
   for (MonitorStep& m : batch.steps) {
     MonitorJob& j = job(m.step.job);
     // The change is from the job's previous step, when both have an energy.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <deque>
@@ -74,6 +75,22 @@ struct StepColumns {
   std::array<std::vector<double>, kCriteria> value;  // kNone where there is none
 };
 
+// Moving an array to a larger one writes as much fresh memory as it holds, and fresh memory is
+// slow to touch the first time (a page fault per page): a large log's columns and plots moved all
+// in the same turn of the window's event loop would make a long pause. So they are moved ahead of
+// need, one at a time: roomAhead(n) is the room wanted when n elements will soon be held, and
+// makeRoom() moves `v` to an array twice as large (or of `room`) when it has less; it tells
+// whether it moved.
+inline std::size_t roomAhead(std::size_t n) {
+  return n + n / 2 + 4096;
+}
+template <typename T>
+bool makeRoom(std::vector<T>& v, std::size_t room) {
+  if (v.capacity() >= room) return false;
+  v.reserve(std::max(room, 2 * v.capacity()));
+  return true;
+}
+
 // One job as the monitor knows it so far.
 struct MonitorJob {
   int first = 0;  // index of its first step in MonitorLog::steps()
@@ -85,7 +102,9 @@ struct MonitorJob {
 // Everything the monitor window shows of one log, built up batch by batch.
 class MonitorLog {
  public:
-  // Takes a batch: a restart empties the log first, then the new steps follow the old ones.
+  // Takes a batch: a restart empties the log first, then the new steps follow the old ones. At
+  // most one column is moved ahead of need in a batch: a window that takes a large log a slice at
+  // a time moves them in different slices.
   void apply(MonitorBatch batch);
 
   // A deque: a large log's steps are added without moving those already there.

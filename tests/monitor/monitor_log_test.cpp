@@ -242,5 +242,53 @@ TEST(ConvergenceChart, EnergyAboveTheLowestAndThinnedLines) {
   EXPECT_TRUE(has(70000)) << "the lowest value stays";
 }
 
+// A criterion's plot taken in batch by batch, as the window takes a log, is the plot drawn from
+// the whole log at once: the same points, and the threshold of the drawn job's last step that
+// prints one, also when the newest steps print none, a new job has none yet, or the log starts
+// over.
+TEST(ConvergenceChart, TakenBatchByBatchAsDrawnAtOnce) {
+  struct Step {
+    int job;
+    const char* value;  // the Maximum Force, with its threshold; none when both are ""
+    const char* threshold;
+  };
+  const struct {
+    bool restarted;
+    std::vector<Step> steps;
+  } batches[] = {
+      {false, {{1, "0.5", "0.00045"}, {1, "0.05", "0.00045"}}},
+      {false, {{1, "", ""}, {1, "", ""}}},
+      {false, {{1, "0.01", "0.0003"}, {1, "", ""}}},
+      {false, {{2, "", ""}}},
+      {false, {{2, "0.2", "0.0009"}, {2, "0.1", ""}}},
+      {true, {{1, "", ""}}},
+      {false, {{1, "0.3", "0.0002"}}},
+  };
+  MonitorLog log;
+  ChartData taken;
+  int number = 0;
+  for (std::size_t b = 0; b < std::size(batches); ++b) {
+    MonitorBatch batch;
+    batch.restarted = batches[b].restarted;
+    for (const Step& step : batches[b].steps) {
+      ConvergenceStep s;
+      s.job = step.job;
+      s.step = ++number;
+      if (*step.value) s.criteria[0] = {true, step.value, step.threshold, false};
+      batch.steps.push_back(monitorStep(s));
+    }
+    log.apply(batch);
+    const int job = log.jobOf(std::nullopt);
+    criterionChart(log, job, Criterion::MaxForce, std::nullopt, taken);
+    ChartData whole;
+    criterionChart(log, job, Criterion::MaxForce, std::nullopt, whole);
+    EXPECT_EQ(taken.x, whole.x) << "after batch " << b + 1;
+    EXPECT_EQ(taken.y, whole.y) << "after batch " << b + 1;
+    EXPECT_EQ(taken.index, whole.index) << "after batch " << b + 1;
+    EXPECT_EQ(taken.threshold, whole.threshold) << "after batch " << b + 1;
+  }
+  EXPECT_EQ(taken.threshold, 0.0002);
+}
+
 }  // namespace
 }  // namespace kestrova

@@ -7,6 +7,7 @@
 #include <QDeadlineTimer>
 #include <QFile>
 #include <QImage>
+#include <QPushButton>
 #include <QScrollBar>
 #include <QTableView>
 #include <QTest>
@@ -14,7 +15,9 @@
 #include <random>
 
 #include "monitor/qt/charts_widget.h"
+#include "output/xyz_writer.h"
 #include "parse/convergence.h"
+#include "parse/frames.h"
 #include "shell/qt/main_window.h"
 #include "support/scripted_dialogs.h"
 #include "support/test_files.h"
@@ -158,6 +161,45 @@ TEST(MonitorWindow, AnEndedLogItsPlotsAndTheirExport) {
 }
 
 // The menu opens one window per log, and the same log's window again rather than a second one.
+// "Export geometry..." writes the geometry the selected step was computed at: the last frame
+// before its "Converged?" table; "Export all frames..." the whole path. Both ask the window's
+// dialogs.
+TEST(MonitorWindow, TheSelectedStepsGeometryAndAllFrames) {
+  const std::string log = test::corpusFile("gaussian-logs/g16/dvb_gopt.out");
+  if (!std::filesystem::exists(log)) GTEST_SKIP() << "corpus not found at " KESTROVA_CORPUS_DIR;
+  TempDir dir;
+  MonitorWindow w(log, false);
+  test::ScriptedDialogs dialogs;
+  w.setExportDialogs(dialogs);
+  w.show();
+  ASSERT_TRUE(waitFor([&] { return !w.reading() && w.log().steps().size() > 3; }));
+  EXPECT_FALSE(w.exportGeometryButton()->isEnabled());
+  w.table()->selectRow(2);
+  ASSERT_TRUE(w.exportGeometryButton()->isEnabled());
+
+  struct Before : FrameSink {
+    std::int64_t line = 0;
+    std::optional<Frame> last;
+    void frame(const Frame& f) override {
+      if (f.line < line) last = f;
+    }
+  } before;
+  before.line = w.log().steps()[2].step.line;
+  readFrames(log, OrientationKind::Standard, before);
+  ASSERT_TRUE(before.last);
+  std::string expected;
+  XyzWriter(log).append(expected, *before.last);
+
+  dialogs.save(dir.file("step.xyz")).save(dir.file("path.xyz"));
+  QTest::mouseClick(w.exportGeometryButton(), Qt::LeftButton);
+  EXPECT_EQ(test::readBytes(dir.file("step.xyz")), expected);
+  QTest::mouseClick(w.exportFramesButton(), Qt::LeftButton);
+  const std::string all = test::readBytes(dir.file("path.xyz"));
+  EXPECT_NE(all.find(expected), std::string::npos);
+  EXPECT_TRUE(dialogs.allAnswered());
+  EXPECT_TRUE(dialogs.shown.empty());
+}
+
 TEST(MonitorWindow, OneWindowPerLogFromTheMenu) {
   TempDir start;
   test::ScriptedDialogs dialogs;

@@ -108,6 +108,15 @@ void paintChart(QPainter& p, const ChartLayout& l, const QRect& at) {
   p.restore();
 }
 
+// The plots' points of a job, from the log: only the steps added since are taken in.
+void fillCharts(const MonitorLog& log, int job, std::optional<int> selected,
+                std::array<ChartData, 1 + kCriteria>& data) {
+  energyChart(log, job, selected, data[0]);
+  for (int c = 0; c < kCriteria; ++c)
+    criterionChart(log, job, static_cast<Criterion>(c), selected,
+                   data[static_cast<std::size_t>(c + 1)]);
+}
+
 }  // namespace
 
 ChartsPicture layOutCharts(const MonitorLog& log, int job, std::optional<int> selected, QSize size,
@@ -117,15 +126,14 @@ ChartsPicture layOutCharts(const MonitorLog& log, int job, std::optional<int> se
   const int top = std::max(1, h * 2 / 5);
   const int half = w / 2, rest = (h - top) / 2;
   picture.at[0] = QRect(0, 0, w, top);
-  energyChart(log, job, selected, data[0]);
+  fillCharts(log, job, selected, data);
   picture.charts[0] = layOutChart(data[0], w, top);
   for (int c = 0; c < kCriteria; ++c) {
     const QRect r(c % 2 == 0 ? 0 : half, top + (c / 2) * rest, c % 2 == 0 ? half : w - half,
                   c / 2 == 0 ? rest : h - top - rest);
     picture.at[static_cast<std::size_t>(c + 1)] = r;
-    ChartData& d = data[static_cast<std::size_t>(c + 1)];
-    criterionChart(log, job, static_cast<Criterion>(c), selected, d);
-    picture.charts[static_cast<std::size_t>(c + 1)] = layOutChart(d, r.width(), r.height());
+    picture.charts[static_cast<std::size_t>(c + 1)] =
+        layOutChart(data[static_cast<std::size_t>(c + 1)], r.width(), r.height());
   }
   return picture;
 }
@@ -144,6 +152,17 @@ ChartsWidget::ChartsWidget(const MonitorLog& log, QWidget* parent) : QWidget(par
 void ChartsWidget::setSelected(std::optional<int> step) {
   m_selected = step;
   update();
+}
+
+void ChartsWidget::takeSteps() {
+  const int job = m_log.jobOf(m_selected);
+  if (job >= 1 && job <= static_cast<int>(m_log.jobs().size())) {
+    const std::size_t room =
+        roomAhead(static_cast<std::size_t>(m_log.jobs()[static_cast<std::size_t>(job - 1)].count));
+    for (ChartData& d : m_data)
+      if (makeRoom(d, room)) break;
+  }
+  fillCharts(m_log, job, m_selected, m_data);
 }
 
 ChartsPicture ChartsWidget::picture(QSize size) const {

@@ -33,6 +33,10 @@ class ChartsWidget : public QWidget {
   // The job drawn is that of the selected step, else the log's last.
   void setSelected(std::optional<int> step);
   std::optional<int> selected() const { return m_selected; }
+  // Takes in the steps the log has gained, without drawing: a window that takes a large log a
+  // slice of steps at a time calls it after each slice, so that a drawing finds the plots' points
+  // there and the arrays that hold them moved to larger ones a few at a time.
+  void takeSteps();
   ChartsPicture picture(QSize size) const;
   // The text shown for the point nearest to `pos`, if one is within reach.
   QString pointText(QPoint pos) const;

@@ -24,6 +24,7 @@
 #include "monitor/qt/steps_model.h"
 #include "output/atomic_file.h"
 #include "parse/errors.h"
+#include "shell/geometry_export.h"
 #include "shell/qt/fonts.h"
 
 namespace kestrova {
@@ -90,9 +91,18 @@ MonitorWindow::MonitorWindow(std::string path, std::optional<bool> follow, int i
   m_export = new QPushButton(QStringLiteral("Export plots..."), this);
   m_export->setObjectName(QStringLiteral("MonitorExport"));
 
+  m_exportGeometry = new QPushButton(QStringLiteral("Export geometry..."), this);
+  m_exportGeometry->setObjectName(QStringLiteral("MonitorExportGeometry"));
+  m_exportGeometry->setToolTip(QStringLiteral("The geometry of the selected step"));
+  m_exportGeometry->setEnabled(false);
+  m_exportFrames = new QPushButton(QStringLiteral("Export all frames..."), this);
+  m_exportFrames->setObjectName(QStringLiteral("MonitorExportFrames"));
+
   auto* bar = new QHBoxLayout;
   bar->addWidget(m_status, 1);
   bar->addWidget(m_follow);
+  bar->addWidget(m_exportGeometry);
+  bar->addWidget(m_exportFrames);
   bar->addWidget(m_export);
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(6, 6, 6, 6);
@@ -104,7 +114,11 @@ MonitorWindow::MonitorWindow(std::string path, std::optional<bool> follow, int i
   connect(m_table->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] {
     const QModelIndexList rows = m_table->selectionModel()->selectedRows();
     m_charts->setSelected(rows.isEmpty() ? std::nullopt : std::optional(rows.first().row()));
+    m_exportGeometry->setEnabled(!rows.isEmpty());
   });
+  connect(m_exportGeometry, &QPushButton::clicked, this, &MonitorWindow::exportSelectedGeometry);
+  connect(m_exportFrames, &QPushButton::clicked, this,
+          [this] { runExport([this](App& app) { exportAllFrames(app, m_path); }); });
   connect(m_charts, &ChartsWidget::stepClicked, this, [this](int step) {
     m_table->selectRow(step);
     m_table->scrollTo(m_model->index(step, 0));
@@ -178,6 +192,7 @@ void MonitorWindow::takeRecords() {
   MonitorBatch batch = m_collector.take(kSlice);
   const bool changed = !batch.empty();
   m_model->apply(std::move(batch));
+  if (changed) m_charts->takeSteps();
   // Redrawn at most every 150 ms while steps come: each drawing runs through the job's steps.
   if (changed && !m_redraw.isActive()) m_redraw.start();
   if (m_collector.pending()) {
@@ -270,6 +285,19 @@ QString MonitorWindow::exportPlots(const QString& path) const {
     return QString::fromUtf8(e.what());
   }
   return {};
+}
+
+void MonitorWindow::exportSelectedGeometry() {
+  const QModelIndexList rows = m_table->selectionModel()->selectedRows();
+  if (rows.isEmpty()) return;
+  const std::int64_t line = log().steps()[static_cast<std::size_t>(rows.first().row())].step.line;
+  runExport([this, line](App& app) { exportStepGeometry(app, m_path, line); });
+}
+
+void MonitorWindow::runExport(const std::function<void(App&)>& command) {
+  // A working state of its own: the main window's files and remembered folder stay as they are.
+  App app(*m_exportDialogs, Environment{false, false});
+  runCommand(app, command);
 }
 
 void MonitorWindow::chooseExport() {

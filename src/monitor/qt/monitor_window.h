@@ -8,6 +8,8 @@
 #include <string>
 
 #include "monitor/monitor_log.h"
+#include "shell/app.h"
+#include "shell/qt/qt_dialogs.h"
 
 class QCheckBox;
 class QLabel;
@@ -45,6 +47,12 @@ class MonitorWindow : public QWidget {
   // error message, empty on success.
   QString exportPlots(const QString& path) const;
 
+  // "Export geometry..." (of the selected step) and "Export all frames...": the save dialog and
+  // the messages come from `dialogs` from now on.
+  void setExportDialogs(Dialogs& dialogs) { m_exportDialogs = &dialogs; }
+  QPushButton* exportGeometryButton() const { return m_exportGeometry; }
+  QPushButton* exportFramesButton() const { return m_exportFrames; }
+
  signals:
   // Every time the window has taken what the reader read.
   void updated();
@@ -55,6 +63,8 @@ class MonitorWindow : public QWidget {
   void readDone();
   void showStatus();
   void chooseExport();
+  void exportSelectedGeometry();
+  void runExport(const std::function<void(App&)>& command);
 
   std::string m_path;
   MonitorCollector m_collector;
@@ -64,6 +74,11 @@ class MonitorWindow : public QWidget {
   QLabel* m_status;
   QCheckBox* m_follow;
   QPushButton* m_export;
+  QPushButton* m_exportGeometry;
+  QPushButton* m_exportFrames;
+  // What the geometry exports ask: this window's own dialogs, or a test's.
+  QtDialogs m_dialogs{this};
+  Dialogs* m_exportDialogs = &m_dialogs;
   QThread m_thread;
   MonitorReader* m_reader;  // lives on m_thread
   QTimer m_poll;
