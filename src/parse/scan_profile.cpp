@@ -11,28 +11,14 @@ namespace kestrova {
 
 namespace {
 
-enum Text : std::size_t {
-  kScanWord,
-  kStepLine,
-  kScfDone,
-  kCompleted,
-  kStopped,
-  kParameters,
-  kRigidSummary,
-  kTermination,
-};
+// Few and short texts, so that the search runs at its fastest: "can" finds the rows marked
+// "Scan", the step lines ("on scan point"), both summaries' headings; "Optimiz" finds the ends of
+// a point's optimisation and its table of parameters. The pass tests each line it is handed.
+enum Needle : std::size_t { kCan, kScfDone, kOptimiz, kTermination };
 
 const std::vector<std::string>& texts() {
-  static const std::vector<std::string> list = {
-      "Scan",
-      "on scan point",
-      "SCF Done:",
-      "Optimization completed",
-      "Optimization stopped",
-      "Optimized Parameters",
-      "Summary of the potential surface scan",
-      "Normal termination",
-  };
+  static const std::vector<std::string> list = {"can", "SCF Done:", "Optimiz",
+                                                "Normal termination"};
   return list;
 }
 
@@ -90,6 +76,7 @@ class ProfilePass {
  private:
   enum class State { Outside, Parameters, RelaxedSummary, RigidSummary };
   void takeScanRow(const FoundLine& found);
+  void startRelaxedSummary(const FoundLine& found);
   void takeParameterLine(const FoundLine& found);
   void takeRelaxedSummaryLine(const FoundLine& found);
   void takeRigidSummaryLine(const FoundLine& found);
@@ -148,17 +135,44 @@ void ProfilePass::take(const FoundLine& found) {
     case State::Outside:
       break;
   }
-  if (holds(line, "Normal termination")) {
-    m_over = true;
-    return;
+  // Each line is looked at for the texts of the needle found in it only.
+  switch (found.needle) {
+    case kScfDone: {
+      // " SCF Done:  E(RB3LYP) =  -382.308266559     A.U. after   10 cycles": the word after "=".
+      const std::size_t eq = line.find('=');
+      if (eq == std::string_view::npos) return;
+      const std::size_t from = line.find_first_not_of(' ', eq + 1);
+      if (from == std::string_view::npos) return;
+      const std::size_t to = std::min(line.size(), line.find(' ', from));
+      m_lastScf.assign(line.substr(from, to - from));
+      return;
+    }
+    case kOptimiz:
+      if (holds(line, "Optimization completed")) {
+        m_point.status = ScanPointStatus::Converged;
+      } else if (holds(line, "Optimization stopped")) {
+        m_point.status = ScanPointStatus::Stopped;
+      } else if (holds(line, "Optimized Parameters")) {
+        if (!m_pointStarted || m_profile.coordinates.empty()) return;
+        m_point.line = found.number;
+        m_point.values.assign(m_profile.coordinates.size(), std::string());
+        m_rowsSeen = false;
+        m_state = State::Parameters;
+        every(true);
+      } else if (holds(line, "Summary of Optimized Potential Surface Scan")) {
+        startRelaxedSummary(found);
+      }
+      return;
+    case kTermination:
+      m_over = true;
+      return;
+    case kCan:
+      break;
+    default:
+      return;
   }
-  if (holds(line, "SCF Done:")) {
-    SplitFields(line, m_split);
-    if (m_split.FieldCount >= 5) m_lastScf = std::string(m_split.Fields[5]);
-  } else if (holds(line, "on scan point")) {
-    SplitFields(line, m_split);
+  if (const std::size_t at = line.find("on scan point"); at != std::string_view::npos) {
     // " Step number   2 out of a maximum of  38 on scan point     1 out of    37"
-    const std::size_t at = line.find("on scan point");
     const auto p = parseInt32(trimmed(line.substr(at + 13, line.find("out of", at) - at - 13)));
     if (!p) return;
     if (!m_pointStarted || m_point.point != *p) {
@@ -168,26 +182,8 @@ void ProfilePass::take(const FoundLine& found) {
     }
     m_point.energy = m_lastScf;
     m_stepSeen = true;
-  } else if (holds(line, "Optimization completed")) {
-    m_point.status = ScanPointStatus::Converged;
-  } else if (holds(line, "Optimization stopped")) {
-    m_point.status = ScanPointStatus::Stopped;
-  } else if (holds(line, "Optimized Parameters")) {
-    if (!m_pointStarted || m_profile.coordinates.empty()) return;
-    m_point.line = found.number;
-    m_point.values.assign(m_profile.coordinates.size(), std::string());
-    m_rowsSeen = false;
-    m_state = State::Parameters;
-    every(true);
   } else if (holds(line, "Summary of Optimized Potential Surface Scan")) {
-    m_profile.summaryLine = found.number;
-    const std::size_t add = line.find("(add ");
-    if (add != std::string_view::npos) {
-      SplitFields(line.substr(add + 5), m_split);
-      m_add = parseDouble(m_split.Fields[1]).value_or(0);
-    }
-    m_state = State::RelaxedSummary;
-    every(true);
+    startRelaxedSummary(found);
   } else if (holds(line, "Summary of the potential surface scan")) {
     m_profile.summaryLine = found.number;
     m_profile.relaxed = false;
@@ -199,6 +195,18 @@ void ProfilePass::take(const FoundLine& found) {
   } else if (holds(line, "Scan")) {
     takeScanRow(found);
   }
+}
+
+void ProfilePass::startRelaxedSummary(const FoundLine& found) {
+  const std::string_view line = found.text;
+  m_profile.summaryLine = found.number;
+  const std::size_t add = line.find("(add ");
+  if (add != std::string_view::npos) {
+    SplitFields(line.substr(add + 5), m_split);
+    m_add = parseDouble(m_split.Fields[1]).value_or(0);
+  }
+  m_state = State::RelaxedSummary;
+  every(true);
 }
 
 void ProfilePass::takeScanRow(const FoundLine& found) {
