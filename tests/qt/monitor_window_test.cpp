@@ -15,6 +15,7 @@
 #include <random>
 
 #include "monitor/qt/charts_widget.h"
+#include "monitor/qt/profile_widget.h"
 #include "output/xyz_writer.h"
 #include "parse/convergence.h"
 #include "parse/frames.h"
@@ -161,6 +162,22 @@ TEST(MonitorWindow, AnEndedLogItsPlotsAndTheirExport) {
 }
 
 // The menu opens one window per log, and the same log's window again rather than a second one.
+// The XYZ text of the log's last "Standard orientation:" frame before `line`; empty when none.
+std::string xyzBefore(const std::string& log, std::int64_t line) {
+  struct Before : FrameSink {
+    std::int64_t line = 0;
+    std::optional<Frame> last;
+    void frame(const Frame& f) override {
+      if (f.line < line) last = f;
+    }
+  } before;
+  before.line = line;
+  readFrames(log, OrientationKind::Standard, before);
+  std::string text;
+  if (before.last) XyzWriter(log).append(text, *before.last);
+  return text;
+}
+
 // "Export geometry..." writes the geometry the selected step was computed at: the last frame
 // before its "Converged?" table; "Export all frames..." the whole path. Both ask the window's
 // dialogs.
@@ -177,18 +194,8 @@ TEST(MonitorWindow, TheSelectedStepsGeometryAndAllFrames) {
   w.table()->selectRow(2);
   ASSERT_TRUE(w.exportGeometryButton()->isEnabled());
 
-  struct Before : FrameSink {
-    std::int64_t line = 0;
-    std::optional<Frame> last;
-    void frame(const Frame& f) override {
-      if (f.line < line) last = f;
-    }
-  } before;
-  before.line = w.log().steps()[2].step.line;
-  readFrames(log, OrientationKind::Standard, before);
-  ASSERT_TRUE(before.last);
-  std::string expected;
-  XyzWriter(log).append(expected, *before.last);
+  const std::string expected = xyzBefore(log, w.log().steps()[2].step.line);
+  ASSERT_NE(expected, "");
 
   dialogs.save(dir.file("step.xyz")).save(dir.file("path.xyz"));
   QTest::mouseClick(w.exportGeometryButton(), Qt::LeftButton);
@@ -198,6 +205,41 @@ TEST(MonitorWindow, TheSelectedStepsGeometryAndAllFrames) {
   EXPECT_NE(all.find(expected), std::string::npos);
   EXPECT_TRUE(dialogs.allAnswered());
   EXPECT_TRUE(dialogs.shown.empty());
+}
+
+// A scan's log shows its profile; a click on a point selects the geometry its optimisation ended
+// at for "Export geometry...". A log without a scan shows none.
+TEST(MonitorWindow, AScansProfileAndItsPointsGeometry) {
+  const std::string log = test::corpusFile("gaussian-logs/g16/dvb_scan_relaxed.log");
+  if (!std::filesystem::exists(log)) GTEST_SKIP() << "corpus not found at " KESTROVA_CORPUS_DIR;
+  TempDir dir;
+  MonitorWindow w(log, false);
+  test::ScriptedDialogs dialogs;
+  w.setExportDialogs(dialogs);
+  w.resize(900, 900);
+  w.show();
+  ASSERT_TRUE(waitFor([&] { return w.profile()->isVisible(); }));
+  ASSERT_EQ(w.profile()->profile().points.size(), 13u);
+  QTest::qWait(50);
+  const ScanChart chart = w.profile()->chart();
+  ASSERT_EQ(chart.frame.points.size(), 13u);
+  const ChartPoint target = chart.frame.points[4];
+  QTest::mouseClick(w.profile(), Qt::LeftButton, {}, QPoint(target.x, target.y));
+  EXPECT_EQ(w.profile()->selected(), target.index);
+  ASSERT_TRUE(w.exportGeometryButton()->isEnabled());
+
+  const std::string expected =
+      xyzBefore(log, w.profile()->profile().points[static_cast<std::size_t>(target.index)].line);
+  ASSERT_NE(expected, "");
+  dialogs.save(dir.file("point.xyz"));
+  QTest::mouseClick(w.exportGeometryButton(), Qt::LeftButton);
+  EXPECT_EQ(test::readBytes(dir.file("point.xyz")), expected);
+
+  MonitorWindow plain(test::dataFile("convergence_two_jobs.log"), false);
+  plain.show();
+  ASSERT_TRUE(waitFor([&] { return !plain.reading(); }));
+  QTest::qWait(300);
+  EXPECT_FALSE(plain.profile()->isVisible());
 }
 
 TEST(MonitorWindow, OneWindowPerLogFromTheMenu) {

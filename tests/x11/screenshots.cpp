@@ -20,6 +20,7 @@
 
 #include "monitor/qt/charts_widget.h"
 #include "monitor/qt/monitor_window.h"
+#include "monitor/qt/profile_widget.h"
 #include "plot/qt/plot_window.h"
 #include "shell/qt/fonts.h"
 #include "shell/qt/help_window.h"
@@ -75,7 +76,8 @@ bool grab(const QString& folder, const QString& name, QWidget* window) {
   return true;
 }
 
-int run(const QString& folder, const std::string& optLog, const std::string& zmatrixLog) {
+int run(const QString& folder, const std::string& optLog, const std::string& zmatrixLog,
+        const std::string& scanLog, const std::string& mapLog) {
   ListDialogs dialogs;
   dialogs.saveFolder = QDir::tempPath().toStdString();
   App app(dialogs, Environment{false, false});
@@ -170,6 +172,28 @@ int run(const QString& folder, const std::string& optLog, const std::string& zma
   }
   settle({monitor});
   ok = grab(folder, QStringLiteral("monitor-selected.png"), monitor) && ok;
+  monitor->close();
+
+  // The monitor on a relaxed scan, its fifth point chosen, and on a two-dimensional scan.
+  for (const auto& [log, name] : {std::pair{scanLog, QStringLiteral("monitor-scan.png")},
+                                  std::pair{mapLog, QStringLiteral("monitor-scan-map.png")}}) {
+    dialogs.toOpen = {log};
+    window.action("MonitorConvergence1")->trigger();
+    MonitorWindow* scan = window.monitorWindows().value(window.monitorWindows().size() - 1);
+    if (scan == nullptr) return 1;
+    QDeadlineTimer wait(20000);
+    while ((scan->reading() || !scan->profile()->isVisible()) && !wait.hasExpired())
+      QTest::qWait(20);
+    settle({scan});
+    const ScanChart chart = scan->profile()->chart();
+    if (chart.frame.points.size() > 4) {
+      const ChartPoint& p = chart.frame.points[4];
+      QTest::mouseClick(scan->profile(), Qt::LeftButton, {}, QPoint(p.x, p.y));
+    }
+    settle({scan});
+    ok = grab(folder, name, scan) && ok;
+    scan->close();
+  }
   return ok ? 0 : 1;
 }
 
@@ -178,12 +202,13 @@ int run(const QString& folder, const std::string& optLog, const std::string& zma
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
-  if (argc != 4) {
+  if (argc != 6) {
     std::fprintf(stderr,
-                 "usage: kestrova_screenshots OUTPUT_FOLDER OPTIMISATION_LOG ZMATRIX_LOG\n");
+                 "usage: kestrova_screenshots OUTPUT_FOLDER OPTIMISATION_LOG ZMATRIX_LOG SCAN_LOG "
+                 "SCAN_MAP_LOG\n");
     return 2;
   }
   kestrova::installFontSubstitutes();
   QDir().mkpath(QString::fromLocal8Bit(argv[1]));
-  return kestrova::run(QString::fromLocal8Bit(argv[1]), argv[2], argv[3]);
+  return kestrova::run(QString::fromLocal8Bit(argv[1]), argv[2], argv[3], argv[4], argv[5]);
 }

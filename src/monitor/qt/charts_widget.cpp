@@ -24,6 +24,36 @@ const QColor kThreshold(0xc6, 0x28, 0x28);
 const QColor kMark(0x2e, 0x7d, 0x32);
 const QColor kGrid(0xe4, 0xe4, 0xe4);
 
+// The plots' points of a job, from the log: only the steps added since are taken in.
+void fillCharts(const MonitorLog& log, int job, std::optional<int> selected,
+                std::array<ChartData, 1 + kCriteria>& data) {
+  energyChart(log, job, selected, data[0]);
+  for (int c = 0; c < kCriteria; ++c)
+    criterionChart(log, job, static_cast<Criterion>(c), selected,
+                   data[static_cast<std::size_t>(c + 1)]);
+}
+
+}  // namespace
+
+ChartsPicture layOutCharts(const MonitorLog& log, int job, std::optional<int> selected, QSize size,
+                           std::array<ChartData, 1 + kCriteria>& data) {
+  ChartsPicture picture;
+  const int w = std::max(1, size.width()), h = std::max(1, size.height());
+  const int top = std::max(1, h * 2 / 5);
+  const int half = w / 2, rest = (h - top) / 2;
+  picture.at[0] = QRect(0, 0, w, top);
+  fillCharts(log, job, selected, data);
+  picture.charts[0] = layOutChart(data[0], w, top);
+  for (int c = 0; c < kCriteria; ++c) {
+    const QRect r(c % 2 == 0 ? 0 : half, top + (c / 2) * rest, c % 2 == 0 ? half : w - half,
+                  c / 2 == 0 ? rest : h - top - rest);
+    picture.at[static_cast<std::size_t>(c + 1)] = r;
+    picture.charts[static_cast<std::size_t>(c + 1)] =
+        layOutChart(data[static_cast<std::size_t>(c + 1)], r.width(), r.height());
+  }
+  return picture;
+}
+
 void paintChart(QPainter& p, const ChartLayout& l, const QRect& at) {
   p.save();
   p.translate(at.topLeft());
@@ -106,36 +136,6 @@ void paintChart(QPainter& p, const ChartLayout& l, const QRect& at) {
   p.setBrush(Qt::NoBrush);
   p.drawRect(area);
   p.restore();
-}
-
-// The plots' points of a job, from the log: only the steps added since are taken in.
-void fillCharts(const MonitorLog& log, int job, std::optional<int> selected,
-                std::array<ChartData, 1 + kCriteria>& data) {
-  energyChart(log, job, selected, data[0]);
-  for (int c = 0; c < kCriteria; ++c)
-    criterionChart(log, job, static_cast<Criterion>(c), selected,
-                   data[static_cast<std::size_t>(c + 1)]);
-}
-
-}  // namespace
-
-ChartsPicture layOutCharts(const MonitorLog& log, int job, std::optional<int> selected, QSize size,
-                           std::array<ChartData, 1 + kCriteria>& data) {
-  ChartsPicture picture;
-  const int w = std::max(1, size.width()), h = std::max(1, size.height());
-  const int top = std::max(1, h * 2 / 5);
-  const int half = w / 2, rest = (h - top) / 2;
-  picture.at[0] = QRect(0, 0, w, top);
-  fillCharts(log, job, selected, data);
-  picture.charts[0] = layOutChart(data[0], w, top);
-  for (int c = 0; c < kCriteria; ++c) {
-    const QRect r(c % 2 == 0 ? 0 : half, top + (c / 2) * rest, c % 2 == 0 ? half : w - half,
-                  c / 2 == 0 ? rest : h - top - rest);
-    picture.at[static_cast<std::size_t>(c + 1)] = r;
-    picture.charts[static_cast<std::size_t>(c + 1)] =
-        layOutChart(data[static_cast<std::size_t>(c + 1)], r.width(), r.height());
-  }
-  return picture;
 }
 
 void paintCharts(QPainter& painter, const ChartsPicture& picture) {

@@ -21,6 +21,8 @@ struct ChartsPicture {
 // `data`: room for the plots' values, kept between drawings.
 ChartsPicture layOutCharts(const MonitorLog& log, int job, std::optional<int> selected, QSize size,
                            std::array<ChartData, 1 + kCriteria>& data);
+// Draws one chart at `at`: its title, axes, ticks, labels and line.
+void paintChart(QPainter& painter, const ChartLayout& layout, const QRect& at);
 // Draws the picture; the widget, and the PNG, SVG and PDF exports, draw with this.
 void paintCharts(QPainter& painter, const ChartsPicture& picture);
 

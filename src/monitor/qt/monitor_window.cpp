@@ -18,9 +18,11 @@
 #include <QVBoxLayout>
 #include <chrono>
 #include <filesystem>
+#include <future>
 
 #include "monitor/qt/charts_widget.h"
 #include "monitor/qt/monitor_reader.h"
+#include "monitor/qt/profile_widget.h"
 #include "monitor/qt/steps_model.h"
 #include "output/atomic_file.h"
 #include "parse/errors.h"
@@ -74,9 +76,14 @@ MonitorWindow::MonitorWindow(std::string path, std::optional<bool> follow, int i
   for (int c = 0; c < 8; ++c) m_table->setColumnWidth(c, widths[c]);
 
   m_charts = new ChartsWidget(m_model->log(), this);
-  auto* splitter = new QSplitter(Qt::Vertical, this);
+  auto* splitter = m_splitter = new QSplitter(Qt::Vertical, this);
   splitter->addWidget(m_table);
   splitter->addWidget(m_charts);
+  // A scan's profile, shown once the log turns out to hold a scan.
+  m_profile = new ScanProfileWidget(this);
+  m_profile->hide();
+  splitter->addWidget(m_profile);
+  splitter->setStretchFactor(2, 4);
   splitter->setStretchFactor(0, 2);
   splitter->setStretchFactor(1, 5);
   splitter->setChildrenCollapsible(false);
@@ -114,8 +121,23 @@ MonitorWindow::MonitorWindow(std::string path, std::optional<bool> follow, int i
   connect(m_table->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] {
     const QModelIndexList rows = m_table->selectionModel()->selectedRows();
     m_charts->setSelected(rows.isEmpty() ? std::nullopt : std::optional(rows.first().row()));
-    m_exportGeometry->setEnabled(!rows.isEmpty());
+    // The geometry exported is that of the step or the scan point selected last.
+    m_exportLine.reset();
+    if (!rows.isEmpty()) {
+      m_exportLine = log().steps()[static_cast<std::size_t>(rows.first().row())].step.line;
+      m_profile->setSelected(std::nullopt);
+    }
+    m_exportGeometry->setEnabled(m_exportLine.has_value());
   });
+  connect(m_profile, &ScanProfileWidget::pointClicked, this, [this](int point) {
+    const ScanProfile& profile = m_profile->profile();
+    m_table->clearSelection();
+    // A rigid scan's points are rows of its summary: no geometry of the log is told to be theirs.
+    if (profile.relaxed) m_exportLine = profile.points[static_cast<std::size_t>(point)].line;
+    m_exportGeometry->setEnabled(m_exportLine.has_value());
+  });
+  m_profileCheck.setInterval(100);
+  connect(&m_profileCheck, &QTimer::timeout, this, &MonitorWindow::takeProfile);
   connect(m_exportGeometry, &QPushButton::clicked, this, &MonitorWindow::exportSelectedGeometry);
   connect(m_exportFrames, &QPushButton::clicked, this,
           [this] { runExport([this](App& app) { exportAllFrames(app, m_path); }); });
@@ -204,6 +226,10 @@ void MonitorWindow::takeRecords() {
     m_readerDone = false;
     m_reading = false;
     m_readOnce = true;
+    if (log().offset() != m_profileOffset) {
+      m_profileOffset = log().offset();
+      readProfile();
+    }
     if (!m_failure.isEmpty()) {
       // A log that cannot be read any more is not followed.
       m_follow->setChecked(false);
@@ -288,10 +314,56 @@ QString MonitorWindow::exportPlots(const QString& path) const {
 }
 
 void MonitorWindow::exportSelectedGeometry() {
-  const QModelIndexList rows = m_table->selectionModel()->selectedRows();
-  if (rows.isEmpty()) return;
-  const std::int64_t line = log().steps()[static_cast<std::size_t>(rows.first().row())].step.line;
+  if (!m_exportLine) return;
+  const std::int64_t line = *m_exportLine;
   runExport([this, line](App& app) { exportStepGeometry(app, m_path, line); });
+}
+
+void MonitorWindow::readProfile() {
+  if (m_profileRead.valid()) {
+    m_profileAgain = true;
+    return;
+  }
+  // On a thread of its own, the whole log again: a scan's points are few, and a running scan
+  // is read again only after a pause some times as long as its last reading.
+  const auto since = std::chrono::steady_clock::now() - m_profileStarted;
+  if (since < m_profilePause) {
+    m_profileAgain = true;
+    if (!m_profileCheck.isActive()) m_profileCheck.start();
+    return;
+  }
+  m_profileStarted = std::chrono::steady_clock::now();
+  m_profileRead = std::async(std::launch::async, [path = m_path] {
+    try {
+      return readScanProfile(path);
+    } catch (const std::exception&) {
+      return ScanProfile{};  // the convergence reading names what went wrong
+    }
+  });
+  m_profileCheck.start();
+}
+
+void MonitorWindow::takeProfile() {
+  if (!m_profileRead.valid()) {
+    if (m_profileAgain) {
+      m_profileAgain = false;
+      readProfile();
+    }
+    return;
+  }
+  if (m_profileRead.wait_for(std::chrono::seconds(0)) != std::future_status::ready) return;
+  const auto took = std::chrono::steady_clock::now() - m_profileStarted;
+  m_profilePause = std::max<std::chrono::steady_clock::duration>(std::chrono::seconds(2), 4 * took);
+  ScanProfile profile = m_profileRead.get();
+  if (!profile.coordinates.empty() && m_profile->isHidden()) {
+    // A scan's profile is what its log is read for: it takes the larger share.
+    const int h = m_splitter->height();
+    m_splitter->setSizes({h / 8, h / 2, h - h / 8 - h / 2});
+  }
+  m_profile->setVisible(!profile.coordinates.empty());
+  m_profile->setProfile(std::move(profile));
+  if (!m_profileAgain) m_profileCheck.stop();
+  emit updated();
 }
 
 void MonitorWindow::runExport(const std::function<void(App&)>& command) {

@@ -4,22 +4,27 @@
 #include <QThread>
 #include <QTimer>
 #include <QWidget>
+#include <chrono>
+#include <future>
 #include <optional>
 #include <string>
 
 #include "monitor/monitor_log.h"
+#include "parse/scan_profile.h"
 #include "shell/app.h"
 #include "shell/qt/qt_dialogs.h"
 
 class QCheckBox;
 class QLabel;
 class QPushButton;
+class QSplitter;
 class QTableView;
 
 namespace kestrova {
 
 class ChartsWidget;
 class MonitorReader;
+class ScanProfileWidget;
 class StepsModel;
 
 // The convergence of the optimisations in one log, kept up to date while the log grows: the
@@ -52,6 +57,8 @@ class MonitorWindow : public QWidget {
   void setExportDialogs(Dialogs& dialogs) { m_exportDialogs = &dialogs; }
   QPushButton* exportGeometryButton() const { return m_exportGeometry; }
   QPushButton* exportFramesButton() const { return m_exportFrames; }
+  // The profile of the log's scan, shown when it holds one.
+  ScanProfileWidget* profile() const { return m_profile; }
 
  signals:
   // Every time the window has taken what the reader read.
@@ -65,6 +72,8 @@ class MonitorWindow : public QWidget {
   void chooseExport();
   void exportSelectedGeometry();
   void runExport(const std::function<void(App&)>& command);
+  void readProfile();
+  void takeProfile();
 
   std::string m_path;
   MonitorCollector m_collector;
@@ -76,6 +85,16 @@ class MonitorWindow : public QWidget {
   QPushButton* m_export;
   QPushButton* m_exportGeometry;
   QPushButton* m_exportFrames;
+  ScanProfileWidget* m_profile;
+  QSplitter* m_splitter;
+  // The line of the step or scan point whose geometry "Export geometry..." writes.
+  std::optional<std::int64_t> m_exportLine;
+  std::future<ScanProfile> m_profileRead;
+  QTimer m_profileCheck;
+  bool m_profileAgain = false;
+  std::uint64_t m_profileOffset = 0;  // of the reading the profile was last read after
+  std::chrono::steady_clock::time_point m_profileStarted{};
+  std::chrono::steady_clock::duration m_profilePause{};
   // What the geometry exports ask: this window's own dialogs, or a test's.
   QtDialogs m_dialogs{this};
   Dialogs* m_exportDialogs = &m_dialogs;
