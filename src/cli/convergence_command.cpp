@@ -1,5 +1,10 @@
 #include "cli/convergence_command.h"
 
+#include <poll.h>
+#include <sys/inotify.h>
+#include <unistd.h>
+
+#include <algorithm>
 #include <csignal>
 #include <cstdint>
 #include <ctime>
@@ -117,6 +122,39 @@ void pause(double seconds) {
   ::nanosleep(&t, nullptr);
 }
 
+// Waits for the log to change, where the system tells of changes (inotify), at most `seconds`,
+// and less when a signal comes. Its size is looked at after every wait all the same: a network
+// file system tells of no change made on another machine.
+class ChangeWait {
+ public:
+  explicit ChangeWait(std::string path)
+      : m_path(std::move(path)), m_fd(::inotify_init1(IN_NONBLOCK | IN_CLOEXEC)) {}
+  ~ChangeWait() {
+    if (m_fd >= 0) ::close(m_fd);
+  }
+  ChangeWait(const ChangeWait&) = delete;
+  ChangeWait& operator=(const ChangeWait&) = delete;
+
+  void wait(double seconds) {
+    // Watched again each time: a log replaced by another file is watched as the new file.
+    if (m_fd < 0 || ::inotify_add_watch(m_fd, m_path.c_str(),
+                                        IN_MODIFY | IN_ATTRIB | IN_CLOSE_WRITE | IN_MOVE_SELF |
+                                            IN_DELETE_SELF) < 0) {
+      pause(seconds);
+      return;
+    }
+    pollfd p{m_fd, POLLIN, 0};
+    ::poll(&p, 1, static_cast<int>(seconds * 1000));
+    char events[4096];
+    while (::read(m_fd, events, sizeof events) > 0) {
+    }
+  }
+
+ private:
+  std::string m_path;
+  int m_fd;
+};
+
 }  // namespace
 
 int convergence(const Invocation& inv) {
@@ -158,6 +196,7 @@ int watch(const Invocation& inv) {
   RowWriter writer(*format, convergenceColumns(), *out);
   ConvergenceRows rows(writer);
   ConvergenceFollower follower(inv.input, rows);
+  ChangeWait change(inv.input);
   for (;;) {
     follower.poll();
     out->flush();
@@ -168,7 +207,9 @@ int watch(const Invocation& inv) {
       return follower.lastEnd()->normal ? kProduced : kErrorTermination;
     }
     if (g_interrupted) break;
-    pause(interval);
+    // A job's end as the last line ends the watch unless another job follows at once: that is
+    // looked at again soon, however long the interval.
+    change.wait(follower.endIsLast() ? std::min(interval, 0.5) : interval);
     if (g_interrupted) break;
   }
   writer.finish();

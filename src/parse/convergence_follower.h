@@ -34,6 +34,9 @@ class ConvergenceFollower {
   // end found nothing new after a poll that already saw it so. (A further job of the same run
   // follows its predecessor's end at once: "Link1:  Proceeding to internal job step number 2.")
   bool finished() const { return m_finished; }
+  // The last poll reached the end and found a job's ending line as the log's last line: the next
+  // poll that finds nothing new makes it finished().
+  bool endIsLast() const { return m_endSeenBefore && !m_finished; }
   const std::optional<JobEnd>& lastEnd() const { return m_lastEnd; }
   std::uint64_t offset() const;
   const std::string& path() const { return m_path; }

@@ -249,6 +249,20 @@ TEST(CliWatch, FollowsAGrowingLogToItsLastJob) {
   }
 }
 
+// The watch reads the log when the system tells it changed, not only at each interval: with an
+// interval of an hour it still follows a log being written to its end.
+TEST(CliWatch, WakesWhenTheLogChanges) {
+  TempDir dir;
+  const std::string log = dir.file("job.log");
+  test::writeBytes(log, "");
+  Background watch({"watch", log, "--format", "csv", "--interval", "3600"}, dir);
+  const std::string source = test::dataFile("convergence_two_jobs.log");
+  growInPieces(log, test::readBytes(source), 3);
+  EXPECT_EQ(watch.wait(60), 4) << test::readBytes(watch.err);
+  EXPECT_EQ(test::readBytes(watch.out),
+            runCli("convergence " + quoted(source) + " --format csv").out);
+}
+
 // A log replaced by another file starts over with a message; Ctrl-C ends the watch with 130 and
 // the rows so far.
 TEST(CliWatch, AReplacedLogStartsOverAndCtrlCEnds) {
