@@ -76,6 +76,10 @@ class ProfilePass {
  private:
   enum class State { Outside, Parameters, RelaxedSummary, RigidSummary };
   void takeScanRow(const FoundLine& found);
+  void takeScannedVariable(const FoundLine& found);
+  void startRigidPoints();
+  void takeRigidPoint(const FoundLine& found);
+  void endRigidSummary();
   void startRelaxedSummary(const FoundLine& found);
   void takeParameterLine(const FoundLine& found);
   void takeRelaxedSummaryLine(const FoundLine& found);
@@ -109,8 +113,17 @@ class ProfilePass {
 
   bool m_comparePending = false;
 
-  // The rigid summary: whether its rule above the rows has been passed.
+  // A rigid scan: the variables its Z-matrix scans, the points counted so far (from the scan's
+  // start on), and its summary: names, whether its rule above the rows has been passed, rows.
+  struct RigidVariable {
+    std::string name;
+    double start = 0, step = 0;
+  };
+  std::vector<RigidVariable> m_rigidVariables;
+  std::optional<std::int64_t> m_rigidStep;
+  std::vector<std::string> m_summaryNames;
   bool m_rigidRows = false;
+  std::vector<ProfilePoint> m_summaryRows;
 };
 
 void ProfilePass::take(const FoundLine& found) {
@@ -145,6 +158,9 @@ void ProfilePass::take(const FoundLine& found) {
       if (from == std::string_view::npos) return;
       const std::size_t to = std::min(line.size(), line.find(' ', from));
       m_lastScf.assign(line.substr(from, to - from));
+      // A rigid scan's point is complete with its energy: with the "A.U." after it, so that the
+      // last line of a log still being written is not taken cut inside the number.
+      if (m_rigidStep && line.find("A.U.", to) != std::string_view::npos) takeRigidPoint(found);
       return;
     }
     case kOptimiz:
@@ -187,13 +203,19 @@ void ProfilePass::take(const FoundLine& found) {
   } else if (holds(line, "Summary of the potential surface scan")) {
     m_profile.summaryLine = found.number;
     m_profile.relaxed = false;
-    m_profile.coordinates.clear();
-    m_profile.points.clear();
+    m_rigidStep.reset();
+    m_summaryNames.clear();
+    m_summaryRows.clear();
     m_rigidRows = false;
     m_state = State::RigidSummary;
     every(true);
+  } else if (holds(line, "Scan the potential surface")) {
+    startRigidPoints();
   } else if (holds(line, "Scan")) {
-    takeScanRow(found);
+    if (found.text.starts_with(" !"))
+      takeScanRow(found);
+    else
+      takeScannedVariable(found);
   }
 }
 
@@ -304,29 +326,20 @@ void ProfilePass::takeRelaxedSummaryLine(const FoundLine& found) {
 void ProfilePass::takeRigidSummaryLine(const FoundLine& found) {
   const std::string_view line = found.text;
   SplitFields(line, m_split);
-  if (m_profile.coordinates.empty()) {
+  if (m_summaryNames.empty()) {
     // "   N      HOX         SCF": the variables between N and the energy.
-    for (int k = 2; k < m_split.FieldCount; ++k)
-      m_profile.coordinates.push_back({std::string(m_split.Fields[k]), {}, {}});
-    if (m_profile.coordinates.empty()) {
-      m_state = State::Outside;
-      every(false);
-    }
+    for (int k = 2; k < m_split.FieldCount; ++k) m_summaryNames.emplace_back(m_split.Fields[k]);
+    if (m_summaryNames.empty()) endRigidSummary();
     return;
   }
   if (isClosingRule(line) || line.starts_with(" --")) {
-    if (m_rigidRows) {
-      m_state = State::Outside;
-      every(false);
-    }
+    if (m_rigidRows) endRigidSummary();
     m_rigidRows = true;
     return;
   }
   const auto n = parseInt32(m_split.Fields[1]);
-  if (!m_rigidRows || !n ||
-      m_split.FieldCount != static_cast<int>(m_profile.coordinates.size()) + 2) {
-    m_state = State::Outside;
-    every(false);
+  if (!m_rigidRows || !n || m_split.FieldCount != static_cast<int>(m_summaryNames.size()) + 2) {
+    endRigidSummary();
     return;
   }
   ProfilePoint p;
@@ -335,11 +348,87 @@ void ProfilePass::takeRigidSummaryLine(const FoundLine& found) {
   p.energy = std::string(m_split.Fields[m_split.FieldCount]);
   p.status = ScanPointStatus::Computed;
   p.line = found.number;
+  m_summaryRows.push_back(std::move(p));
+}
+
+// The variables a rigid scan steps, from the Z-matrix as the log echoes it:
+//   "  D7                 -180.     Scan 12   30.     " (the value may run into "Scan").
+void ProfilePass::takeScannedVariable(const FoundLine& found) {
+  const std::string_view line = found.text;
+  const std::size_t scan = line.find("Scan");
+  const std::string_view before = trimmed(line.substr(0, scan));
+  const std::size_t blank = before.find(' ');
+  if (blank == std::string_view::npos) return;
+  SplitFields(line.substr(scan + 4), m_split);
+  RigidVariable v;
+  v.name = std::string(before.substr(0, blank));
+  const auto start = parseDouble(trimmed(before.substr(blank)));
+  const auto steps = parseInt32(m_split.Fields[1]);
+  const auto size = parseDouble(m_split.Fields[2]);
+  if (!start || !steps || !size) return;
+  v.start = *start;
+  v.step = *size;
+  m_rigidVariables.push_back(std::move(v));
+}
+
+// "Scan the potential surface.": each SCF from here on is a point. Its value is worked out from
+// the scanned variable's start and step, for a scan over one variable; over more, the points
+// are those of the summary only.
+void ProfilePass::startRigidPoints() {
+  if (m_rigidVariables.size() != 1 || m_profile.relaxed) return;
+  m_profile.coordinates = {{m_rigidVariables[0].name, {}, {}}};
+  m_profile.points.clear();
+  m_rigidStep = 0;
+}
+
+void ProfilePass::takeRigidPoint(const FoundLine& found) {
+  const RigidVariable& v = m_rigidVariables[0];
+  ProfilePoint p;
+  p.point = ++*m_rigidStep;
+  p.values = {formatFixedDecimal(v.start + v.step * static_cast<double>(p.point - 1), 4)};
+  p.energy = m_lastScf;
+  p.status = ScanPointStatus::Computed;
+  p.line = found.number;
   m_profile.points.push_back(std::move(p));
+}
+
+// The summary's rows are the scan's points, unless the points were read one by one: then they
+// are compared.
+void ProfilePass::endRigidSummary() {
+  m_state = State::Outside;
+  every(false);
+  if (m_summaryNames.empty()) return;
+  if (m_profile.points.empty() || m_profile.coordinates.size() != m_summaryNames.size()) {
+    m_profile.coordinates.clear();
+    for (const std::string& name : m_summaryNames) m_profile.coordinates.push_back({name, {}, {}});
+    m_profile.points = std::move(m_summaryRows);
+    m_summaryRows.clear();
+    return;
+  }
+  const auto say = [this](const std::string& text) { m_profile.disagreements.push_back(text); };
+  for (const ProfilePoint& s : m_summaryRows) {
+    const std::string where = "point " + formatInt(s.point) + " of the summary at line " +
+                              formatInt(s.line) + " of " + m_path;
+    if (s.point < 1 || static_cast<std::size_t>(s.point) > m_profile.points.size()) {
+      say("The log has no SCF for " + where + ".");
+      continue;
+    }
+    const ProfilePoint& p = m_profile.points[static_cast<std::size_t>(s.point - 1)];
+    if (!agree(s.energy, p.energy, 0, false))
+      say("The energy of " + where + " is " + s.energy + ", the point's own (line " +
+          formatInt(p.line) + ") " + p.energy + ".");
+    if (!agree(s.values[0], p.values[0], 0, false))
+      say("The " + m_summaryNames[0] + " of " + where + " is " + s.values[0] +
+          ", its start and step give " + p.values[0] + ".");
+  }
 }
 
 void ProfilePass::compareSummary() {
   const auto say = [this](const std::string& text) { m_profile.disagreements.push_back(text); };
+  // A method whose energy comes after the SCF (MP2, a double hybrid) gives that energy in the
+  // summary, not the SCF's: said once, from the first point, and not compared further.
+  bool energies = true;
+  const std::string less = m_add != 0 ? " less " + formatGeneral(-m_add) : std::string();
   // Column N of the summary is scan point N.
   for (const ProfilePoint& p : m_profile.points) {
     if (p.point < 1 || static_cast<std::size_t>(p.point) > m_summary.size()) {
@@ -350,9 +439,20 @@ void ProfilePass::compareSummary() {
     const SummaryColumn& s = m_summary[static_cast<std::size_t>(p.point - 1)];
     const std::string where = "point " + formatInt(p.point) + " of the summary at line " +
                               formatInt(s.line) + " of " + m_path;
-    if (!p.energy.empty() && !s.energy.empty() && !agree(s.energy, p.energy, m_add, false))
-      say("The energy of " + where + " is " + s.energy + " (less " + formatGeneral(-m_add) +
-          "), the point's own " + p.energy + ".");
+    if (energies && !p.energy.empty() && !s.energy.empty() &&
+        !agree(s.energy, p.energy, m_add, false)) {
+      if (&p == &m_profile.points.front()) {
+        say("The summary at line " + formatInt(m_profile.summaryLine) + " of " + m_path +
+            " gives other energies than the points' SCF (point " + formatInt(p.point) + ": " +
+            s.energy + less + ", against " + p.energy +
+            "), as for a method whose energy comes after the SCF; the profile keeps the SCF "
+            "energies.");
+        energies = false;
+      } else {
+        say("The energy of " + where + " is " + s.energy + less + ", the point's own " + p.energy +
+            ".");
+      }
+    }
     for (std::size_t c = 0; c < s.values.size() && c < p.values.size(); ++c) {
       const bool angle = m_profile.coordinates[c].unit == "degree";
       if (!s.values[c].empty() && !agree(s.values[c], p.values[c], 0, angle))
@@ -363,8 +463,13 @@ void ProfilePass::compareSummary() {
 }
 
 void ProfilePass::finish(bool endsWithLineEnd) {
-  // A summary the log ends inside is still being written: it is not compared.
+  // A summary the log ends inside is still being written: it is not compared; a rigid one's
+  // complete rows are points when there are no others.
   if (m_comparePending && endsWithLineEnd) compareSummary();
+  if (m_state == State::RigidSummary && m_profile.points.empty()) {
+    if (!endsWithLineEnd && !m_summaryRows.empty()) m_summaryRows.pop_back();
+    endRigidSummary();
+  }
   m_comparePending = false;
   every(false);
 }

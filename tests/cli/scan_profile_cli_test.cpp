@@ -82,9 +82,10 @@ TEST(CliScanProfile, MessagesAndExitStatuses) {
 }
 
 // The corpus scans: relaxed over a dihedral, over a bond (with stopped points), a 2-D scan whose
-// log was trimmed upstream, a Gaussian 03 Z-matrix optimisation scan, rigid scans (one with a dummy
-// atom), and a scan that dies on its first point. The summaries agree with the points (nothing on
-// standard error), and each relaxed point has the energy scan-energies gives it.
+// log was trimmed upstream, a Gaussian 03 scan, a relaxed scan over a Z-matrix variable, rigid
+// scans (one with a dummy atom), and a scan that dies on its first point. The summaries agree with
+// the points (nothing on standard error), and each relaxed point has the energy scan-energies gives
+// it.
 TEST(CliScanProfile, CorpusScans) {
   SKIP_WITHOUT_CORPUS();
   const struct {
@@ -100,9 +101,10 @@ TEST(CliScanProfile, CorpusScans) {
       {"g09/relaxed_PES_testH2.log", 0, 101, "1,0.6,-1.15022328699,12.78744649,converged", 0},
       {"extra/scan_2D_N3H5.out", 0, 27, "1,38.3277,-38.3277,-167.209696627,0,converged", 0},
       {"g03/ethane_scan_1.log", 0, 37, "1,180.0,-79.8416429472,0.00351939,converged", 0},
-      {"extra/frozen_scan.log", 0, 37, "1,-46.4994,-307.72994,0,computed", 0},
-      {"g16/dvb_scan_unrelaxed.log", 0, 13, "1,-180.0000,-382.29428,0,computed", 0},
-      {"g16/issue851.log", 0, 46, "1,135.0000,-76.20838,63.96831578,computed", 0},
+      {"g09/tbhp_030.log", 0, 28, "1,0.7661,-308.224203373,35.49614769,converged", 0},
+      {"extra/frozen_scan.log", 0, 37, "1,-46.4994,-307.729940574,0,computed", 0},
+      {"g16/dvb_scan_unrelaxed.log", 0, 13, "1,-180.0000,-382.294279146,0,computed", 0},
+      {"g16/issue851.log", 0, 46, "1,135.0000,-76.2083845924,63.96425404,computed", 0},
       {"g16/cationic_failed_scan.log", 1, 0, "", 0},
   };
   for (const auto& c : cases) {
@@ -114,7 +116,11 @@ TEST(CliScanProfile, CorpusScans) {
       EXPECT_EQ(r.err, "The scan in " + log + " has no complete point yet.\n");
       continue;
     }
-    EXPECT_EQ(r.err, "");
+    // A double hybrid's summary gives its own energy, not the SCF's: said once.
+    if (std::string(c.log) == "g09/tbhp_030.log")
+      EXPECT_NE(r.err.find("gives other energies than the points' SCF"), std::string::npos);
+    else
+      EXPECT_EQ(r.err, "");
     const std::vector<std::string> lines = linesOf(r.out);
     ASSERT_EQ(lines.size(), c.points + 1);
     EXPECT_EQ(lines[1], c.firstRow);

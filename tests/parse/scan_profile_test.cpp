@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
 #include <vector>
 
@@ -70,9 +71,35 @@ TEST(ScanProfile, ASummaryThatDisagreesIsNamed) {
   EXPECT_EQ(p.disagreements,
             (std::vector<std::string>{
                 "The energy of point 2 of the summary at line 43 of " + dir.file("bad.log") +
-                    " is -67.20950 (less 100), the point's own -167.209400000.",
+                    " is -67.20950 less 100, the point's own -167.209400000.",
                 "The D1 of point 2 of the summary at line 43 of " + dir.file("bad.log") +
                     " is 46.32790, the point's own (line 34) 46.3277."}));
+}
+
+// A rigid scan being written has the points of its SCFs so far, their values worked out from the
+// scanned variable's start and step; its summary, once written, agrees with them.
+TEST(ScanProfile, ARunningRigidScanCutAnywhere) {
+  SKIP_WITHOUT_CORPUS();
+  const std::string log = test::corpusFile("gaussian-logs/g16/issue851.log");
+  const std::string whole = test::readBytes(log);
+  const ScanProfile full = readScanProfile(log);
+  ASSERT_EQ(full.points.size(), 46u);
+  EXPECT_FALSE(full.relaxed);
+  EXPECT_EQ(full.points[45].values, std::vector<std::string>{"90.0000"});
+  EXPECT_EQ(full.points[1].energy, "-76.2170491883");
+  EXPECT_TRUE(full.disagreements.empty()) << full.disagreements[0];
+  const std::vector<std::string> rows = rowsOf(full);
+  TempDir dir;
+  const std::string cut = dir.file("cut.log");
+  std::mt19937 random(851);
+  for (int k = 0; k < 60; ++k) {
+    const std::size_t n = std::uniform_int_distribution<std::size_t>(0, whole.size())(random);
+    test::writeBytes(cut, whole.substr(0, n));
+    const std::vector<std::string> got = rowsOf(readScanProfile(cut));
+    ASSERT_LE(got.size(), rows.size());
+    EXPECT_EQ(got, std::vector<std::string>(rows.begin(), rows.begin() + got.size()))
+        << "cut after " << n << " bytes";
+  }
 }
 
 }  // namespace
