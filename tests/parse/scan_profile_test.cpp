@@ -102,5 +102,16 @@ TEST(ScanProfile, ARunningRigidScanCutAnywhere) {
   }
 }
 
+// A rigid scan's points are not joined by the coordinates of a relaxed scan's row that follows:
+// each point keeps a value for each coordinate.
+TEST(ScanProfile, OneKindOfScanALog) {
+  const ScanProfile p = readScanProfile(test::dataFile("scan_rigid_then_relaxed_row.log"));
+  ASSERT_EQ(p.coordinates.size(), 1u);
+  EXPECT_EQ(p.coordinates[0].name, "D10");
+  EXPECT_EQ(rowsOf(p), (std::vector<std::string>{"1 @7: -46.4994 -307.729940574 computed",
+                                                 "2 @9: -36.4994 -307.727955381 computed",
+                                                 "1 @12:  -307.727955381 converged"}));
+}
+
 }  // namespace
 }  // namespace kestrova
