@@ -234,7 +234,8 @@ void ProfilePass::startRelaxedSummary(const FoundLine& found) {
 void ProfilePass::takeScanRow(const FoundLine& found) {
   // The scanned coordinates are those of the first parameter table, before the first point (of
   // a relaxed scan, or of a rigid one: a log is one kind of scan).
-  if (m_stepSeen || m_rigidStep || !found.text.starts_with(" !")) return;
+  if (m_stepSeen || m_rigidStep || !m_profile.points.empty() || !found.text.starts_with(" !"))
+    return;
   SplitFields(found.text, m_split);
   // "! D25   D(3,4,9,10)   180.0   Scan   !", or for a Z-matrix optimisation, whose tables name
   // the variables only, "! D1   180.0   Scan   !".

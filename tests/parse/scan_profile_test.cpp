@@ -111,6 +111,19 @@ TEST(ScanProfile, OneKindOfScanALog) {
   EXPECT_EQ(rowsOf(p), (std::vector<std::string>{"1 @7: -46.4994 -307.729940574 computed",
                                                  "2 @9: -36.4994 -307.727955381 computed",
                                                  "1 @12:  -307.727955381 converged"}));
+
+  // Nor are the rows of a rigid scan's summary.
+  TempDir dir;
+  test::writeBytes(dir.file("summary_then_row.log"),
+                   " Summary of the potential surface scan:\n"
+                   "   N      D10         SCF    \n"
+                   " ----  ---------  -----------\n"
+                   "    1   -46.4994   -307.72994\n"
+                   " ----  ---------  -----------\n"
+                   " ! D1    D(4,1,2,3)             38.3277         Scan                    !\n");
+  const ScanProfile q = readScanProfile(dir.file("summary_then_row.log"));
+  ASSERT_EQ(q.coordinates.size(), 1u);
+  EXPECT_EQ(rowsOf(q), std::vector<std::string>{"1 @4: -46.4994 -307.72994 computed"});
 }
 
 }  // namespace
