@@ -5,6 +5,7 @@
 #include "output/xyz_writer.h"
 #include "parse/elements.h"
 #include "parse/numbers.h"
+#include "parse/text.h"
 
 namespace kestrova {
 
@@ -18,10 +19,7 @@ std::string lineRef(std::int64_t line) {
 }
 
 bool isChkLine(std::string_view link0) {
-  if (link0.size() < 5) return false;
-  std::string head(link0.substr(0, 5));
-  for (char& c : head) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return head == "%chk=";
+  return lowered(link0.substr(0, 5)) == "%chk=";
 }
 
 void appendLines(std::string& out, const std::vector<std::string>& lines) {
@@ -69,8 +67,7 @@ RestartInput restartInput(const std::string& logPath, const JobInput& job, const
     if (job.taggedLine != 0) {
       const std::string& label = job.taggedLabel;
       std::string what = "atom labels with parameters or types";
-      std::string lower = label;
-      for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+      const std::string lower = lowered(label);
       if (lower.find("fragment=") != std::string::npos)
         what = "fragment tags";
       else if (lower.find("iso=") != std::string::npos)

@@ -26,16 +26,6 @@ std::string_view echoed(std::string_view line) {
   return !line.empty() && line.front() == ' ' ? line.substr(1) : line;
 }
 
-std::string lowered(std::string_view s) {
-  std::string out(s);
-  for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return out;
-}
-
-bool startsWith(std::string_view s, std::string_view prefix) {
-  return s.substr(0, prefix.size()) == prefix;
-}
-
 // An atom row of the echoed molecule as Cartesian coordinates: label, X, Y, Z, or label, a freeze
 // flag (0, or below 0 to freeze), X, Y, Z. Gaussian tells a Z-matrix from coordinates the same way:
 // the reference of a Z-matrix row is an atom number from 1, and its first row has no number.
@@ -79,17 +69,17 @@ JobInput readJobInput(const std::string& path) {
   while (reader.next(line)) {
     const std::string_view t = trimmed(line);
     if (stage != Stage::Rows && stage != Stage::ModRedundant &&
-        (t.ends_with("orientation:") || startsWith(t, "Normal termination") ||
-         startsWith(t, "Error termination")))
+        (t.ends_with("orientation:") || t.starts_with("Normal termination") ||
+         t.starts_with("Error termination")))
       break;
     const bool dashes = isDashedLine(line);
     switch (stage) {
       case Stage::Link0:
-        if (afterDashes && startsWith(t, "#") && startsWith(line, " #")) {
+        if (afterDashes && t.starts_with("#") && line.starts_with(" #")) {
           in.route = std::string(echoed(line));
           in.routeLine = reader.lineNumber();
           stage = Stage::Route;
-        } else if (startsWith(line, " %")) {
+        } else if (line.starts_with(" %")) {
           in.link0.emplace_back(trimmed(echoed(line)));
         }
         break;
@@ -109,7 +99,7 @@ JobInput readJobInput(const std::string& path) {
           in.title.append(echoed(line));
         break;
       case Stage::Molecule:
-        if (startsWith(t, "Charge =")) {
+        if (t.starts_with("Charge =")) {
           words.split(line);
           in.charge = parseInt32(words[3]);
           in.multiplicity = parseInt32(words[6]);
@@ -123,7 +113,7 @@ JobInput readJobInput(const std::string& path) {
         }
         // A counterpoise or ONIOM job gives one charge and multiplicity per fragment or layer;
         // the fragments' tags are not echoed (Gaussian 03 leaves them out of the atoms' labels).
-        if (startsWith(t, "Charge =")) {
+        if (t.starts_with("Charge =")) {
           if (t.find("fragment") != std::string_view::npos && in.fragmentLine == 0)
             in.fragmentLine = reader.lineNumber();
           break;
@@ -245,7 +235,7 @@ std::vector<std::string> routeNeeds(std::string_view route) {
         if (o == "read" || o == "cards")
           add("pseudopotentials given in the input (" + std::string(w.text) + ")");
     }
-    if (startsWith(w.key, "oniom")) add("ONIOM layers (" + std::string(w.text) + ")");
+    if (w.key.starts_with("oniom")) add("ONIOM layers (" + std::string(w.text) + ")");
   }
   return needs;
 }
@@ -256,7 +246,7 @@ std::optional<std::string> routeWithoutConnectivity(std::string_view route) {
     std::vector<std::string> kept;
     bool dropped = false;
     for (const std::string& o : w.options) {
-      if (startsWith(o, "conn"))
+      if (o.starts_with("conn"))
         dropped = true;
       else
         kept.push_back(o);

@@ -24,6 +24,14 @@ inline bool trimmedPrefixIs(std::string_view line, std::size_t n, std::string_vi
   return trimmed(line.substr(0, n)) == literal;
 }
 
+// The text in lower case (ASCII letters only: Gaussian's keywords and our extensions are ASCII).
+inline std::string lowered(std::string_view s) {
+  std::string out(s);
+  for (char& c : out)
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  return out;
+}
+
 inline bool trimmedIs(std::string_view line, std::string_view literal) {
   return trimmed(line) == literal;
 }

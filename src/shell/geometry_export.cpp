@@ -127,8 +127,7 @@ std::optional<GeometryFormat> geometryFormatOf(std::string_view path) {
   const std::size_t slash = path.find_last_of('/');
   if (dot == std::string_view::npos || (slash != std::string_view::npos && dot < slash))
     return std::nullopt;
-  std::string ext(path.substr(dot + 1));
-  for (char& c : ext) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  const std::string ext = lowered(path.substr(dot + 1));
   if (ext == "xyz") return GeometryFormat::Xyz;
   if (ext == "gjf" || ext == "com") return GeometryFormat::GaussianInput;
   if (ext == "abc") return GeometryFormat::Abc;

@@ -12,6 +12,7 @@ namespace kestrova {
 namespace {
 
 using test::CliRun;
+using test::linesOf;
 using test::quoted;
 using test::runCli;
 using test::TempDir;
@@ -169,16 +170,6 @@ TEST(CliGjf, RefusalsAndUsageErrors) {
   }
   // The first job's title is refused, the person's own is taken.
   EXPECT_EQ(runCli("gjf " + quoted(dir.file("no_title.log")) + " --title t").status, 0);
-}
-
-std::vector<std::string> linesOf(const std::string& text) {
-  std::vector<std::string> lines;
-  std::istringstream in(text);
-  for (std::string l; std::getline(in, l);) {
-    if (l.ends_with('\r')) l.pop_back();
-    lines.push_back(l);
-  }
-  return lines;
 }
 
 std::string wordsJoined(const std::string& text) {

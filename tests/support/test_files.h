@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 namespace kestrova::test {
 
@@ -14,6 +15,9 @@ std::string corpusFile(const std::string& relative);
 bool corpusAvailable();
 
 std::string readBytes(const std::string& path);
+
+// The lines of a text, each without its LF and a CR before it.
+std::vector<std::string> linesOf(const std::string& text);
 void writeBytes(const std::string& path, const std::string& bytes);
 // The same text with every LF preceded by CR.
 std::string toCrLf(const std::string& text);
