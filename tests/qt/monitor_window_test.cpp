@@ -221,6 +221,16 @@ TEST(MonitorWindow, AScansProfileAndItsPointsGeometry) {
   ASSERT_TRUE(waitFor([&] { return w.profile()->isVisible(); }));
   ASSERT_EQ(w.profile()->profile().points.size(), 13u);
   QTest::qWait(50);
+  // Beside the energy plot, the criteria below keep the height they have without a profile.
+  const QRect at = w.profile()->geometry();
+  const ChartsPicture shown = w.charts()->picture(w.charts()->size());
+  EXPECT_EQ(w.profile()->parentWidget(), w.charts());
+  EXPECT_EQ(at.right(), w.charts()->width() - 1);
+  EXPECT_EQ(at.height(), shown.at[1].top());
+  QImage image(w.charts()->size(), QImage::Format_RGB32);
+  w.charts()->render(&image);
+  EXPECT_LE(w.charts()->painted().at[0].right(), at.left() - 1);
+  EXPECT_EQ(shown.at[0].width(), w.charts()->width()) << "an export draws the whole top row";
   const ScanChart chart = w.profile()->chart();
   ASSERT_EQ(chart.frame.points.size(), 13u);
   const ChartPoint target = chart.frame.points[4];

@@ -192,6 +192,12 @@ int run(const QString& folder, const std::string& optLog, const std::string& zma
     }
     settle({scan});
     ok = grab(folder, name, scan) && ok;
+    if (log == scanLog) {
+      // Made low, the plots name their units in their titles rather than cut them.
+      scan->resize(scan->width(), 560);
+      settle({scan});
+      ok = grab(folder, QStringLiteral("monitor-scan-low.png"), scan) && ok;
+    }
     scan->close();
   }
   return ok ? 0 : 1;

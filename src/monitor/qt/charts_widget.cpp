@@ -5,6 +5,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QToolTip>
+#include <algorithm>
 
 #include "parse/numbers.h"
 #include "shell/qt/fonts.h"
@@ -36,14 +37,16 @@ void fillCharts(const MonitorLog& log, int job, std::optional<int> selected,
 }  // namespace
 
 ChartsPicture layOutCharts(const MonitorLog& log, int job, std::optional<int> selected, QSize size,
-                           std::array<ChartData, 1 + kCriteria>& data) {
+                           std::array<ChartData, 1 + kCriteria>& data,
+                           std::optional<int> energyWidth) {
   ChartsPicture picture;
   const int w = std::max(1, size.width()), h = std::max(1, size.height());
   const int top = std::max(1, h * 2 / 5);
   const int half = w / 2, rest = (h - top) / 2;
-  picture.at[0] = QRect(0, 0, w, top);
+  const int energy = std::clamp(energyWidth.value_or(w), 1, w);
+  picture.at[0] = QRect(0, 0, energy, top);
   fillCharts(log, job, selected, data);
-  picture.charts[0] = layOutChart(data[0], w, top);
+  picture.charts[0] = layOutChart(data[0], energy, top);
   for (int c = 0; c < kCriteria; ++c) {
     const QRect r(c % 2 == 0 ? 0 : half, top + (c / 2) * rest, c % 2 == 0 ? half : w - half,
                   c / 2 == 0 ? rest : h - top - rest);
@@ -64,12 +67,19 @@ void paintChart(QPainter& p, const ChartLayout& l, const QRect& at) {
   bold.setBold(true);
   const QFontMetrics fm(font);
 
+  const QRect area(QPoint(l.left, l.top), QPoint(l.right, l.bottom));
+  // A plot too low for its unit written along the axis names it in its title instead, so that it
+  // is read whole rather than cut.
+  const bool unitInTitle =
+      !l.yLabel.empty() && fm.horizontalAdvance(text(l.yLabel)) > area.height() - 4;
+  const QString title =
+      unitInTitle ? QStringLiteral("%1 (%2)").arg(text(l.title), text(l.yLabel)) : text(l.title);
   p.setFont(bold);
   p.setPen(Qt::black);
-  p.drawText(QRect(l.left, 0, l.right - l.left, l.top), Qt::AlignCenter, text(l.title));
+  p.drawText(QRect(l.left, 0, l.right - l.left, l.top), Qt::AlignCenter, title);
+  const int titleRight = (l.left + l.right + QFontMetrics(bold).horizontalAdvance(title)) / 2;
   p.setFont(font);
 
-  const QRect area(QPoint(l.left, l.top), QPoint(l.right, l.bottom));
   if (!l.empty.empty()) {
     p.setPen(Qt::gray);
     p.drawRect(area);
@@ -94,24 +104,40 @@ void paintChart(QPainter& p, const ChartLayout& l, const QRect& at) {
   p.setPen(Qt::black);
   p.drawText(QRect(l.left, l.bottom + 5 + fm.height(), l.right - l.left, fm.height()),
              Qt::AlignCenter, text(l.xLabel));
-  p.save();
-  p.translate(2, (l.top + l.bottom) / 2);
-  p.rotate(-90);
-  p.drawText(QRect(-(l.bottom - l.top) / 2, 0, l.bottom - l.top, fm.height()), Qt::AlignCenter,
-             text(l.yLabel));
-  p.restore();
+  if (!unitInTitle) {
+    p.save();
+    p.translate(2, (l.top + l.bottom) / 2);
+    p.rotate(-90);
+    p.drawText(QRect(-(l.bottom - l.top) / 2, 0, l.bottom - l.top, fm.height()), Qt::AlignCenter,
+               text(l.yLabel));
+    p.restore();
+  }
 
-  p.setClipRect(area.adjusted(-4, -4, 5, 5));
   if (l.thresholdY) {
+    p.setClipRect(area.adjusted(-4, -4, 5, 5));
     p.setPen(QPen(kThreshold, 1, Qt::DashLine));
     p.drawLine(l.left, *l.thresholdY, l.right, *l.thresholdY);
-    // On a pale ground, so that the line running through it stays readable.
     const QString label = text(l.thresholdLabel);
-    const int w = fm.horizontalAdvance(label) + 6;
-    const QRect box(l.right - 4 - w, *l.thresholdY - fm.height() - 1, w, fm.height());
-    p.fillRect(box, QColor(255, 255, 255, 200));
-    p.drawText(box, Qt::AlignCenter, label);
+    const int w = fm.horizontalAdvance(label) + 4;
+    constexpr int kSample = 18;  // the length of the dashed line drawn before it
+    // Named as in a legend, right of the title, where it hides no point; over its line when the
+    // title leaves no room and the plot does; else the tooltip tells it.
+    p.setPen(kThreshold);
+    if (l.right - w - kSample - 4 >= titleRight + 8) {
+      p.setClipping(false);
+      const int y = l.top / 2;
+      p.setPen(QPen(kThreshold, 1, Qt::DashLine));
+      p.drawLine(l.right - w - kSample - 2, y, l.right - w - 4, y);
+      p.setPen(kThreshold);
+      p.drawText(QRect(l.right - w, 0, w, l.top), Qt::AlignRight | Qt::AlignVCenter, label);
+    } else if (area.height() >= 6 * fm.height()) {
+      const QRect box(l.right - 4 - w, *l.thresholdY - fm.height() - 1, w, fm.height());
+      // On a pale ground, so that the line running through it stays readable.
+      p.fillRect(box, QColor(255, 255, 255, 200));
+      p.drawText(box, Qt::AlignCenter, label);
+    }
   }
+  p.setClipRect(area.adjusted(-4, -4, 5, 5));
   if (l.markX) {
     p.setPen(QPen(kMark, 1));
     p.drawLine(*l.markX, l.top, *l.markX, l.bottom);
@@ -169,8 +195,42 @@ ChartsPicture ChartsWidget::picture(QSize size) const {
   return layOutCharts(m_log, m_log.jobOf(m_selected), m_selected, size, m_data);
 }
 
+void ChartsWidget::setBeside(QWidget* view) {
+  if (m_beside) m_beside->removeEventFilter(this);
+  m_beside = view;
+  if (view) {
+    view->setParent(this);
+    view->installEventFilter(this);
+  }
+  placeBeside();
+}
+
+std::optional<QRect> ChartsWidget::besideRect() const {
+  if (!m_beside || m_beside->isHidden()) return std::nullopt;
+  const int w = width(), half = w / 2;
+  return QRect(half, 0, w - half, std::max(1, height() * 2 / 5));
+}
+
+void ChartsWidget::placeBeside() {
+  if (const auto r = besideRect()) m_beside->setGeometry(*r);
+  update();
+}
+
+void ChartsWidget::resizeEvent(QResizeEvent* event) {
+  placeBeside();
+  QWidget::resizeEvent(event);
+}
+
+bool ChartsWidget::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == m_beside && (event->type() == QEvent::Show || event->type() == QEvent::Hide))
+    placeBeside();
+  return QWidget::eventFilter(watched, event);
+}
+
 void ChartsWidget::paintEvent(QPaintEvent*) {
-  m_painted = picture(size());
+  const std::optional<QRect> beside = besideRect();
+  m_painted = layOutCharts(m_log, m_log.jobOf(m_selected), m_selected, size(), m_data,
+                           beside ? std::optional(beside->left()) : std::nullopt);
   QPainter p(this);
   paintCharts(p, m_painted);
 }

@@ -12,7 +12,8 @@ class QPainter;
 namespace kestrova {
 
 // The monitor's five plots of one job as laid out on a surface: the energy across the top, the
-// four criteria two by two below it.
+// four criteria two by two below it. `energyWidth` (when given) narrows the energy plot, leaving
+// the rest of the top row to another view.
 struct ChartsPicture {
   std::array<QRect, 1 + kCriteria> at;
   std::array<ChartLayout, 1 + kCriteria> charts;
@@ -20,7 +21,8 @@ struct ChartsPicture {
 
 // `data`: room for the plots' values, kept between drawings.
 ChartsPicture layOutCharts(const MonitorLog& log, int job, std::optional<int> selected, QSize size,
-                           std::array<ChartData, 1 + kCriteria>& data);
+                           std::array<ChartData, 1 + kCriteria>& data,
+                           std::optional<int> energyWidth = std::nullopt);
 // Draws one chart at `at`: its title, axes, ticks, labels and line.
 void paintChart(QPainter& painter, const ChartLayout& layout, const QRect& at);
 // Draws the picture; the widget, and the PNG, SVG and PDF exports, draw with this.
@@ -40,6 +42,12 @@ class ChartsWidget : public QWidget {
   // there and the arrays that hold them moved to larger ones a few at a time.
   void takeSteps();
   ChartsPicture picture(QSize size) const;
+  // What the last drawing on the screen showed.
+  const ChartsPicture& painted() const { return m_painted; }
+  // A view shown beside the energy plot, in the right half of the top row, while it is visible
+  // (a scan's profile): the plots below keep their height, which a view stacked under them would
+  // take away.
+  void setBeside(QWidget* view);
   // The text shown for the point nearest to `pos`, if one is within reach.
   QString pointText(QPoint pos) const;
 
@@ -50,6 +58,8 @@ class ChartsWidget : public QWidget {
   void paintEvent(QPaintEvent* event) override;
   bool event(QEvent* event) override;
   void mousePressEvent(QMouseEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   // The point under the mouse: which chart (0 the energy, then the criteria) and which step.
@@ -58,9 +68,13 @@ class ChartsWidget : public QWidget {
     int step = 0;
   };
   std::optional<Hit> hitAt(QPoint pos) const;
+  // Where the view beside the energy plot goes, when it is shown.
+  std::optional<QRect> besideRect() const;
+  void placeBeside();
 
   const MonitorLog& m_log;
   std::optional<int> m_selected;
+  QWidget* m_beside = nullptr;
   ChartsPicture m_painted;  // what the last paint showed, for the mouse
   mutable std::array<ChartData, 1 + kCriteria> m_data;
 };

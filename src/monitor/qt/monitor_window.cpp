@@ -76,14 +76,13 @@ MonitorWindow::MonitorWindow(std::string path, std::optional<bool> follow, int i
   for (int c = 0; c < 8; ++c) m_table->setColumnWidth(c, widths[c]);
 
   m_charts = new ChartsWidget(m_model->log(), this);
-  auto* splitter = m_splitter = new QSplitter(Qt::Vertical, this);
+  auto* splitter = new QSplitter(Qt::Vertical, this);
   splitter->addWidget(m_table);
   splitter->addWidget(m_charts);
-  // A scan's profile, shown once the log turns out to hold a scan.
+  // A scan's profile, shown beside the energy plot once the log turns out to hold a scan.
   m_profile = new ScanProfileWidget(this);
   m_profile->hide();
-  splitter->addWidget(m_profile);
-  splitter->setStretchFactor(2, 4);
+  m_charts->setBeside(m_profile);
   splitter->setStretchFactor(0, 2);
   splitter->setStretchFactor(1, 5);
   splitter->setChildrenCollapsible(false);
@@ -355,11 +354,6 @@ void MonitorWindow::takeProfile() {
   const auto took = std::chrono::steady_clock::now() - m_profileStarted;
   m_profilePause = std::max<std::chrono::steady_clock::duration>(std::chrono::seconds(2), 4 * took);
   ScanProfile profile = m_profileRead.get();
-  if (!profile.coordinates.empty() && m_profile->isHidden()) {
-    // A scan's profile is what its log is read for: it takes the larger share.
-    const int h = m_splitter->height();
-    m_splitter->setSizes({h / 8, h / 2, h - h / 8 - h / 2});
-  }
   m_profile->setVisible(!profile.coordinates.empty());
   m_profile->setProfile(std::move(profile));
   if (!m_profileAgain) m_profileCheck.stop();

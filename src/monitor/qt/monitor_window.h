@@ -86,7 +86,6 @@ class MonitorWindow : public QWidget {
   QPushButton* m_exportGeometry;
   QPushButton* m_exportFrames;
   ScanProfileWidget* m_profile;
-  QSplitter* m_splitter;
   // The line of the step or scan point whose geometry "Export geometry..." writes.
   std::optional<std::int64_t> m_exportLine;
   std::future<ScanProfile> m_profileRead;
