@@ -14,18 +14,18 @@ namespace kestrova::cli {
 
 namespace {
 
-// One frame per point of a relaxed scan: the geometry its optimisation ended at, the last frame
-// before the point's table of parameters.
+// One frame per point of a scan: the geometry its optimisation ended at, the last frame before
+// the point's table of parameters; or a rigid point's, the last frame before its SCF.
 int scanPoints(const Invocation& inv, const FrameRequest& request) {
   const ScanProfile profile = readScanProfile(inv.input);
   std::vector<const ProfilePoint*> points;
   for (const ProfilePoint& p : profile.points)
-    if (profile.relaxed) points.push_back(&p);
+    if (!p.fromSummary) points.push_back(&p);
   if (points.empty()) {
-    printMessage(profile.relaxed || profile.coordinates.empty()
-                     ? "There is no complete point of a relaxed scan in " + inv.input + "."
-                     : "The scan in " + inv.input +
-                           " is rigid: --scan-points takes the points of a relaxed scan.");
+    printMessage(profile.points.empty()
+                     ? "There is no complete point of a scan in " + inv.input + "."
+                     : "The points of the scan in " + inv.input +
+                           " are known from its summary only, which gives no geometry.");
     return kNothingFound;
   }
   const std::unique_ptr<Output> out = openOutput(inv);

@@ -1,5 +1,6 @@
 #include "parse/scan_profile.h"
 
+#include <array>
 #include <cmath>
 #include <cstdlib>
 #include <fstream>
@@ -13,13 +14,72 @@ namespace {
 
 // Few and short texts, so that the search runs at its fastest: "can" finds the rows marked
 // "Scan", the step lines ("on scan point"), both summaries' headings; "Optimiz" finds the ends of
-// a point's optimisation and its table of parameters. The pass tests each line it is handed.
-enum Needle : std::size_t { kCan, kScfDone, kOptimiz, kTermination };
+// a point's optimisation and its table of parameters; the Z-matrix as given (where each variable
+// stands) and its tables in angstroms and degrees tell what a scanned variable is and, in a rigid
+// scan, its value at each point. The pass tests each line it is handed.
+enum Needle : std::size_t { kCan, kScfDone, kOptimiz, kTermination, kSymbolic, kZmatrix };
 
 const std::vector<std::string>& texts() {
-  static const std::vector<std::string> list = {"can", "SCF Done:", "Optimiz",
-                                                "Normal termination"};
+  static const std::vector<std::string> list = {"can",
+                                                "SCF Done:",
+                                                "Optimiz",
+                                                "Normal termination",
+                                                "Symbolic Z-matrix:",
+                                                "Z-MATRIX (ANGSTROMS"};
   return list;
+}
+
+// A row of a Z-matrix table in angstroms and degrees, by its fields:
+//     4      4  C        1   1.523111(     3)      2  110.005(    15)      3  117.782(    26)   0
+// CD, the centre (none for a dummy atom), the atom, then for each of the length, the angle and
+// the dihedral (or second angle) the row it is taken to and its value with a number of its own in
+// parentheses, and J.
+struct ZmatrixRow {
+  int cd = 0;
+  std::optional<int> centre;
+  std::array<int, 3> to{};
+  std::array<std::string_view, 3> value;
+  int j = 0;
+  int parts = 0;  // how many of the three are given
+};
+
+std::optional<ZmatrixRow> zmatrixRow(std::string_view line) {
+  // The parentheses are taken out first: their blanks would split a value from its number.
+  std::vector<std::string_view> fields;
+  std::size_t i = 0;
+  while (i < line.size()) {
+    while (i < line.size() && line[i] == ' ') ++i;
+    if (i >= line.size()) break;
+    std::size_t end = i;
+    while (end < line.size() && line[end] != ' ' && line[end] != '(') ++end;
+    fields.push_back(line.substr(i, end - i));
+    i = end;
+    if (i < line.size() && line[i] == '(') {
+      const std::size_t close = line.find(')', i);
+      if (close == std::string_view::npos) return std::nullopt;
+      i = close + 1;
+    }
+  }
+  if (fields.size() < 2) return std::nullopt;
+  ZmatrixRow row;
+  const auto cd = parseInt32(fields[0]);
+  if (!cd) return std::nullopt;
+  row.cd = *cd;
+  std::size_t k = 1;
+  if (const auto centre = parseInt32(fields[1])) {
+    row.centre = *centre;
+    ++k;
+  }
+  ++k;  // the atom
+  for (; row.parts < 3 && k + 1 < fields.size(); k += 2) {
+    const auto to = parseInt32(fields[k]);
+    if (!to || !parseDouble(fields[k + 1])) return std::nullopt;
+    row.to[static_cast<std::size_t>(row.parts)] = *to;
+    row.value[static_cast<std::size_t>(row.parts)] = fields[k + 1];
+    ++row.parts;
+  }
+  if (k < fields.size()) row.j = parseInt32(fields[k]).value_or(0);
+  return row;
 }
 
 // Whether the file's last byte is a line end (a log being written may end inside a line).
@@ -74,9 +134,23 @@ class ProfilePass {
   ScanProfile& profile() { return m_profile; }
 
  private:
-  enum class State { Outside, Parameters, RelaxedSummary, RigidSummary };
+  enum class State {
+    Outside,
+    Parameters,
+    RelaxedSummary,
+    RigidSummary,
+    Symbolic,
+    Variables,
+    Zmatrix
+  };
   void takeScanRow(const FoundLine& found);
   void takeScannedVariable(const FoundLine& found);
+  void takeSymbolicLine(const FoundLine& found);
+  void takeVariableLine(const FoundLine& found);
+  void takeZmatrixLine(const FoundLine& found);
+  void takeZmatrixRow(const ZmatrixRow& row);
+  // Gives the coordinates the definitions and units their variables are known to have.
+  void defineCoordinates();
   void startRigidPoints();
   void takeRigidPoint(const FoundLine& found);
   void endRigidSummary();
@@ -115,11 +189,26 @@ class ProfilePass {
 
   // A rigid scan: the variables its Z-matrix scans, the points counted so far (from the scan's
   // start on), and its summary: names, whether its rule above the rows has been passed, rows.
+  // Where a variable first stands in the Z-matrix as given: the row (counting dummy atoms, as the
+  // tables in angstroms and degrees do) and which of its three values (1 the length, 2 the angle,
+  // 3 the dihedral), and whether it stands there negated ("-D1").
+  struct Place {
+    int row = 0, part = 0;
+    bool negated = false;
+  };
+  std::vector<std::pair<std::string, Place>> m_places;
+  int m_symbolicRows = 0;
+  bool m_symbolicRead = false;
   struct RigidVariable {
     std::string name;
     double start = 0, step = 0;
+    Place place;  // row 0 when not known
+    std::string definition, unit;
+    std::string value;  // in the last Z-matrix table
   };
   std::vector<RigidVariable> m_rigidVariables;
+  int m_zmatrixRules = 0;
+  std::vector<std::optional<int>> m_centres;  // the centre of each Z-matrix row (CD), dummies none
   std::optional<std::int64_t> m_rigidStep;
   std::vector<std::string> m_summaryNames;
   bool m_rigidRows = false;
@@ -144,6 +233,15 @@ void ProfilePass::take(const FoundLine& found) {
       break;  // the line that ended the summary may be one the pass wants
     case State::RigidSummary:
       takeRigidSummaryLine(found);
+      return;
+    case State::Symbolic:
+      takeSymbolicLine(found);
+      return;
+    case State::Variables:
+      takeVariableLine(found);
+      return;
+    case State::Zmatrix:
+      takeZmatrixLine(found);
       return;
     case State::Outside:
       break;
@@ -181,6 +279,20 @@ void ProfilePass::take(const FoundLine& found) {
       return;
     case kTermination:
       m_over = true;
+      return;
+    case kSymbolic:
+      // The first molecule's: a later job's is not this scan's.
+      if (m_symbolicRead) return;
+      m_symbolicRead = true;
+      m_state = State::Symbolic;
+      every(true);
+      return;
+    case kZmatrix:
+      if (m_rigidVariables.empty()) return;
+      m_zmatrixRules = 0;
+      m_centres.clear();
+      m_state = State::Zmatrix;
+      every(true);
       return;
     case kCan:
       break;
@@ -251,6 +363,109 @@ void ProfilePass::takeScanRow(const FoundLine& found) {
     if (known.name == c.name) return;
   m_profile.coordinates.push_back(std::move(c));
   m_profile.relaxed = true;
+  defineCoordinates();
+}
+
+void ProfilePass::defineCoordinates() {
+  for (ScanCoordinate& c : m_profile.coordinates) {
+    if (!c.unit.empty()) continue;
+    for (const RigidVariable& v : m_rigidVariables) {
+      if (v.name != c.name) continue;
+      c.definition = v.definition;
+      c.unit = v.unit;
+    }
+  }
+}
+
+// The Z-matrix as given, " H   12   B12   1   A11   4   D10   0", a row per atom after the charge
+// and multiplicity, up to "Variables:" or a blank line.
+void ProfilePass::takeSymbolicLine(const FoundLine& found) {
+  const std::string_view line = trimmed(found.text);
+  if (line.starts_with("Charge =")) return;
+  if (line.empty() || line.starts_with("Variables:")) {
+    m_state = line.empty() ? State::Outside : State::Variables;
+    every(!line.empty());
+    return;
+  }
+  ++m_symbolicRows;
+  SplitFields(line, m_split);
+  // The label, then for each value the row it is taken to and the value (a number or a variable).
+  for (int k = 1; k <= 3 && 2 * k + 1 <= m_split.FieldCount; ++k) {
+    if (!parseInt32(m_split.Fields[2 * k])) return;
+    std::string_view name = m_split.Fields[2 * k + 1];
+    const bool negated = name.starts_with('-');
+    if (negated || name.starts_with('+')) name.remove_prefix(1);
+    if (name.empty() || parseDouble(name)) continue;
+    bool known = false;
+    for (const auto& [n, place] : m_places) known = known || n == name;
+    if (!known) m_places.emplace_back(std::string(name), Place{m_symbolicRows, k, negated});
+  }
+}
+
+// "Variables:" is followed by a row per variable, " D10   -46.49941Scan 36   10." for a scanned
+// one, up to a blank line (or "Constants:").
+void ProfilePass::takeVariableLine(const FoundLine& found) {
+  const std::string_view line = trimmed(found.text);
+  if (line.empty() || line.starts_with("Constants") || line.starts_with("--")) {
+    m_state = State::Outside;
+    every(false);
+    return;
+  }
+  if (holds(line, "Scan")) takeScannedVariable(found);
+}
+
+// The Z-matrix in angstroms and degrees: a heading, a rule, the rows, a rule.
+void ProfilePass::takeZmatrixLine(const FoundLine& found) {
+  const std::string_view line = found.text;
+  if (line.starts_with(" --")) {
+    if (++m_zmatrixRules < 2) return;
+  } else if (m_zmatrixRules == 0) {
+    return;  // the columns' heading
+  } else if (const std::optional<ZmatrixRow> row = zmatrixRow(line)) {
+    takeZmatrixRow(*row);
+    return;
+  }
+  m_state = State::Outside;
+  every(false);
+  defineCoordinates();
+}
+
+void ProfilePass::takeZmatrixRow(const ZmatrixRow& row) {
+  if (row.cd < 1 || row.cd > 1000000) return;
+  if (m_centres.size() < static_cast<std::size_t>(row.cd))
+    m_centres.resize(static_cast<std::size_t>(row.cd));
+  m_centres[static_cast<std::size_t>(row.cd - 1)] = row.centre;
+  // A definition names the atoms by their centre numbers, as the log's own do; a value taken to
+  // a dummy atom has none.
+  const auto centre = [this](int cd) -> std::optional<int> {
+    if (cd < 1 || static_cast<std::size_t>(cd) > m_centres.size()) return std::nullopt;
+    return m_centres[static_cast<std::size_t>(cd - 1)];
+  };
+  for (int k = 0; k < row.parts; ++k) {
+    for (RigidVariable& v : m_rigidVariables) {
+      if (v.place.row != row.cd || v.place.part != k + 1) continue;
+      const std::string_view value = row.value[static_cast<std::size_t>(k)];
+      if (!v.place.negated)
+        v.value = std::string(value);
+      else
+        v.value = value.starts_with('-') ? std::string(value.substr(1)) : "-" + std::string(value);
+      if (!v.unit.empty()) continue;
+      v.unit = k == 0 ? "angstrom" : "degree";
+      // Length R(a,b), angle A(a,b,c), dihedral D(a,b,c,d); with J not 0 the third value is a
+      // second angle, A(a,b,d).
+      std::vector<std::optional<int>> atoms = {row.centre, centre(row.to[0])};
+      if (k >= 1) atoms.push_back(centre(row.to[1]));
+      if (k == 2 && row.j == 0) atoms.push_back(centre(row.to[2]));
+      if (k == 2 && row.j != 0) atoms.back() = centre(row.to[2]);
+      std::string d = k == 0 ? "R(" : (k == 2 && row.j == 0 ? "D(" : "A(");
+      bool named = true;
+      for (std::size_t a = 0; a < atoms.size(); ++a) {
+        named = named && atoms[a].has_value();
+        if (named) d += (a ? "," : "") + formatInt(*atoms[a]);
+      }
+      if (named) v.definition = d + ")";
+    }
+  }
 }
 
 void ProfilePass::takeParameterLine(const FoundLine& found) {
@@ -350,6 +565,7 @@ void ProfilePass::takeRigidSummaryLine(const FoundLine& found) {
   p.energy = std::string(m_split.Fields[m_split.FieldCount]);
   p.status = ScanPointStatus::Computed;
   p.line = found.number;
+  p.fromSummary = true;
   m_summaryRows.push_back(std::move(p));
 }
 
@@ -362,8 +578,14 @@ void ProfilePass::takeScannedVariable(const FoundLine& found) {
   const std::size_t blank = before.find(' ');
   if (blank == std::string_view::npos) return;
   SplitFields(line.substr(scan + 4), m_split);
+  // The variables are those given before the scan's points begin.
+  if (m_rigidStep) return;
   RigidVariable v;
   v.name = std::string(before.substr(0, blank));
+  for (const RigidVariable& known : m_rigidVariables)
+    if (known.name == v.name) return;
+  for (const auto& [name, place] : m_places)
+    if (name == v.name) v.place = place;
   const auto start = parseDouble(trimmed(before.substr(blank)));
   const auto steps = parseInt32(m_split.Fields[1]);
   const auto size = parseDouble(m_split.Fields[2]);
@@ -373,21 +595,31 @@ void ProfilePass::takeScannedVariable(const FoundLine& found) {
   m_rigidVariables.push_back(std::move(v));
 }
 
-// "Scan the potential surface.": each SCF from here on is a point. Its value is worked out from
-// the scanned variable's start and step, for a scan over one variable; over more, the points
-// are those of the summary only.
+// "Scan the potential surface.": each SCF from here on is a point. The value of a scan over one
+// variable is worked out from its start and step (with the decimals of the summary); over more,
+// each variable's value is the one of the Z-matrix printed before the point's SCF.
 void ProfilePass::startRigidPoints() {
-  if (m_rigidVariables.size() != 1 || m_profile.relaxed) return;
-  m_profile.coordinates = {{m_rigidVariables[0].name, {}, {}}};
+  if (m_rigidVariables.empty() || m_profile.relaxed) return;
+  if (m_rigidVariables.size() > 1)
+    for (const RigidVariable& v : m_rigidVariables)
+      if (v.place.row == 0) return;  // where it stands is not known
+  m_profile.coordinates.clear();
+  for (const RigidVariable& v : m_rigidVariables) m_profile.coordinates.push_back({v.name, {}, {}});
+  defineCoordinates();
   m_profile.points.clear();
   m_rigidStep = 0;
 }
 
 void ProfilePass::takeRigidPoint(const FoundLine& found) {
-  const RigidVariable& v = m_rigidVariables[0];
   ProfilePoint p;
   p.point = ++*m_rigidStep;
-  p.values = {formatFixedDecimal(v.start + v.step * static_cast<double>(p.point - 1), 4)};
+  if (m_rigidVariables.size() == 1) {
+    const RigidVariable& v = m_rigidVariables[0];
+    p.values = {formatFixedDecimal(v.start + v.step * static_cast<double>(p.point - 1), 4)};
+  } else {
+    for (std::size_t k = 0; k < m_profile.coordinates.size(); ++k)
+      p.values.push_back(m_rigidVariables[k].value);
+  }
   p.energy = m_lastScf;
   p.status = ScanPointStatus::Computed;
   p.line = found.number;
@@ -403,6 +635,7 @@ void ProfilePass::endRigidSummary() {
   if (m_profile.points.empty() || m_profile.coordinates.size() != m_summaryNames.size()) {
     m_profile.coordinates.clear();
     for (const std::string& name : m_summaryNames) m_profile.coordinates.push_back({name, {}, {}});
+    defineCoordinates();
     m_profile.points = std::move(m_summaryRows);
     m_summaryRows.clear();
     return;
@@ -419,9 +652,14 @@ void ProfilePass::endRigidSummary() {
     if (!agree(s.energy, p.energy, 0, false))
       say("The energy of " + where + " is " + s.energy + ", the point's own (line " +
           formatInt(p.line) + ") " + p.energy + ".");
-    if (!agree(s.values[0], p.values[0], 0, false))
-      say("The " + m_summaryNames[0] + " of " + where + " is " + s.values[0] +
-          ", its start and step give " + p.values[0] + ".");
+    for (std::size_t c = 0; c < s.values.size() && c < p.values.size(); ++c) {
+      const bool angle = m_profile.coordinates[c].unit == "degree";
+      if (agree(s.values[c], p.values[c], 0, angle)) continue;
+      say("The " + m_summaryNames[c] + " of " + where + " is " + s.values[c] +
+          (m_rigidVariables.size() == 1 ? ", its start and step give "
+                                        : ", the point's own (line " + formatInt(p.line) + ") ") +
+          p.values[c] + ".");
+    }
   }
 }
 

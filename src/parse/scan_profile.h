@@ -32,8 +32,10 @@ namespace kestrova {
 // (the energies less a constant it names, "(add -382.0 to energies)"; its numbers may run into one
 // another), which must agree with the points.
 //
-// A rigid scan (the Scan keyword over Z-matrix variables) prints its points in "Summary of the
-// potential surface scan:", a row per point: N, the variables' values, the SCF energy.
+// A rigid scan (the Scan keyword over Z-matrix variables) computes an SCF per point after "Scan the
+// potential surface."; the variables' values are those of the Z-matrix in angstroms and degrees
+// printed before it. At the end it prints its points in "Summary of the potential surface scan:",
+// a row per point: N, the variables' values, the SCF energy.
 struct ScanCoordinate {
   std::string name;        // D25, R1, or the Z-matrix variable
   std::string definition;  // D(3,4,9,10); empty for a Z-matrix variable of a rigid scan
@@ -48,7 +50,10 @@ struct ProfilePoint {
   std::vector<std::string> values;  // one per coordinate, as the log prints it
   std::string energy;               // hartree as the log prints it; empty when none
   ScanPointStatus status = ScanPointStatus::Converged;
-  std::int64_t line = 0;  // the parameter table's heading, or the summary's row
+  // The parameter table's heading (relaxed), the SCF line (a rigid point read on its own), or the
+  // summary's row; the point's geometry is the last before it, but for a summary's row.
+  std::int64_t line = 0;
+  bool fromSummary = false;
 };
 
 struct ScanProfile {

@@ -134,31 +134,42 @@ TEST(CliScanProfile, CorpusScans) {
   }
 }
 
-// xyz --scan-points: a frame per point, the geometry its optimisation ended at, whose energy is
-// the point's.
+// xyz --scan-points: a frame per point, the geometry its optimisation ended at (relaxed) or its
+// SCF was computed at (rigid), whose energy is the point's.
 TEST(CliScanProfile, TheGeometryOfEachPoint) {
   SKIP_WITHOUT_CORPUS();
-  const std::string log = test::corpusFile("gaussian-logs/g09/relaxed_PES_testCO2.log");
-  const CliRun xyz = runCli("xyz " + quoted(log) + " --scan-points");
-  ASSERT_EQ(xyz.status, 0) << xyz.err;
-  const std::vector<std::string> rows =
-      linesOf(runCli("scan-profile " + quoted(log) + " --format csv").out);
-  std::vector<std::string> comments;
-  for (const std::string& l : linesOf(xyz.out))
-    if (l.starts_with("frame=")) comments.push_back(l);
-  ASSERT_EQ(comments.size(), rows.size() - 1);
-  for (std::size_t k = 0; k < comments.size(); ++k) {
-    const std::vector<std::string> f = fieldsOf(rows[k + 1], ',');
-    EXPECT_NE(comments[k].find(" scf_energy_hartree=" + f[2] + " "), std::string::npos)
-        << comments[k];
-    EXPECT_NE(comments[k].find(" scan_point=" + f[0] + " "), std::string::npos) << comments[k];
+  for (const char* name : {"g09/relaxed_PES_testCO2.log", "g16/issue851.log"}) {
+    SCOPED_TRACE(name);
+    const std::string log = test::corpusFile(std::string("gaussian-logs/") + name);
+    const CliRun xyz = runCli("xyz " + quoted(log) + " --scan-points");
+    ASSERT_EQ(xyz.status, 0) << xyz.err;
+    const std::vector<std::string> rows =
+        linesOf(runCli("scan-profile " + quoted(log) + " --format csv").out);
+    std::vector<std::string> comments;
+    for (const std::string& l : linesOf(xyz.out))
+      if (l.starts_with("frame=")) comments.push_back(l);
+    ASSERT_EQ(comments.size(), rows.size() - 1);
+    for (std::size_t k = 0; k < comments.size(); ++k) {
+      const std::vector<std::string> f = fieldsOf(rows[k + 1], ',');
+      EXPECT_NE(comments[k].find(" scf_energy_hartree=" + f[2] + " "), std::string::npos)
+          << comments[k];
+      EXPECT_NE(comments[k].find(" scan_point=" + f[0] + " "), std::string::npos) << comments[k];
+    }
+    EXPECT_EQ(runCli("xyz " + quoted(log) + " --scan-points --all").status, 2);
   }
-  const std::string rigid = test::corpusFile("gaussian-logs/g16/issue851.log");
-  const CliRun r = runCli("xyz " + quoted(rigid) + " --scan-points");
+  // A rigid scan known from its summary only has no geometry of its points.
+  test::TempDir dir;
+  const std::string summary = dir.file("summary.log");
+  test::writeBytes(summary,
+                   " Summary of the potential surface scan:\n"
+                   "   N      D10         SCF    \n"
+                   " ----  ---------  -----------\n"
+                   "    1   -46.4994   -307.72994\n"
+                   " ----  ---------  -----------\n");
+  const CliRun r = runCli("xyz " + quoted(summary) + " --scan-points");
   EXPECT_EQ(r.status, 1);
-  EXPECT_EQ(r.err, "The scan in " + rigid +
-                       " is rigid: --scan-points takes the points of a relaxed scan.\n");
-  EXPECT_EQ(runCli("xyz " + quoted(log) + " --scan-points --all").status, 2);
+  EXPECT_EQ(r.err, "The points of the scan in " + summary +
+                       " are known from its summary only, which gives no geometry.\n");
 }
 
 }  // namespace

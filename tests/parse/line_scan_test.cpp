@@ -146,7 +146,9 @@ TEST(LineScan, LargeFilesAgreeWithTheLineReader) {
     if (round == 1) bytes.pop_back();  // no LF at the end
     test::writeBytes(dir.file("f"), bytes);
     expectScansAgree(dir.file("f"), {"Standard orientation:", "Step number"});
-    // More texts than the widest block test takes at once.
+    // As many texts as the widest block test takes at once, and more.
+    expectScansAgree(dir.file("f"), {"Standard orientation:", "absent 1", "absent 2", "absent 3",
+                                     "absent 4", "Step number"});
     expectScansAgree(dir.file("f"),
                      {"Standard orientation:", "absent 1", "absent 2", "absent 3", "absent 4",
                       "absent 5", "absent 6", "absent 7", "Step number"});

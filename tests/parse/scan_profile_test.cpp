@@ -102,6 +102,81 @@ TEST(ScanProfile, ARunningRigidScanCutAnywhere) {
   }
 }
 
+// A rigid scan over two variables: each point's values are those of the Z-matrix in angstroms
+// and degrees printed before its SCF, so that a running scan has them; the summary agrees with
+// them, and once edited is named where it does not. The variables' definitions come from where
+// they stand in the Z-matrix.
+TEST(ScanProfile, ARigidScanOverTwoVariables) {
+  const std::string log = test::dataFile("scan_rigid_two_variables.log");
+  const ScanProfile full = readScanProfile(log);
+  const std::vector<std::string> rows = rowsOf(full);
+  EXPECT_EQ(rows, (std::vector<std::string>{"1 @40: 0.960000 104.500 -76.0100000001 computed",
+                                            "2 @61: 0.960000 109.500 -76.0112345678 computed",
+                                            "3 @82: 1.060000 104.500 -76.0050000002 computed",
+                                            "4 @103: 1.060000 109.500 -76.0061111113 computed"}));
+  ASSERT_EQ(full.coordinates.size(), 2u);
+  EXPECT_EQ(full.coordinates[0].definition, "R(2,1)");
+  EXPECT_EQ(full.coordinates[0].unit, "angstrom");
+  EXPECT_EQ(full.coordinates[1].definition, "A(3,1,2)");
+  EXPECT_EQ(full.coordinates[1].unit, "degree");
+  EXPECT_TRUE(full.disagreements.empty()) << full.disagreements[0];
+
+  const std::string whole = test::readBytes(log);
+  TempDir dir;
+  const std::string cut = dir.file("cut.log");
+  for (std::size_t n = 0; n <= whole.size(); ++n) {
+    test::writeBytes(cut, whole.substr(0, n));
+    const ScanProfile p = readScanProfile(cut);
+    const std::vector<std::string> got = rowsOf(p);
+    ASSERT_LE(got.size(), rows.size());
+    ASSERT_EQ(got, std::vector<std::string>(rows.begin(), rows.begin() + got.size()))
+        << "cut after " << n << " bytes";
+    ASSERT_TRUE(p.disagreements.empty()) << n << ": " << p.disagreements[0];
+  }
+
+  std::string text = whole;
+  text.replace(text.rfind("104.5000"), 8, "105.5000");
+  test::writeBytes(dir.file("bad.log"), text);
+  EXPECT_EQ(readScanProfile(dir.file("bad.log")).disagreements,
+            std::vector<std::string>{"The A1 of point 3 of the summary at line 109 of " +
+                                     dir.file("bad.log") +
+                                     " is 105.5000, the point's own (line 82) 104.500."});
+
+  // A variable marked Scan after the points began (found by fuzzing) is not the scan's: the later
+  // points keep a value per coordinate.
+  text = whole;
+  text.insert(text.find(" Variable Step"), "  D10                 -46.49941Scan 2   10.\n");
+  test::writeBytes(dir.file("late.log"), text);
+  const ScanProfile late = readScanProfile(dir.file("late.log"));
+  ASSERT_EQ(late.points.size(), 4u);
+  for (const ProfilePoint& p : late.points) EXPECT_EQ(p.values.size(), 2u) << p.point;
+}
+
+// The definitions of Z-matrix variables in the corpus scans: rigid ones, one with a dummy atom
+// (no definition, the unit still known), and a relaxed scan over a Z-matrix variable.
+TEST(ScanProfile, ZmatrixVariablesDefinedByWhereTheyStand) {
+  SKIP_WITHOUT_CORPUS();
+  const struct {
+    const char* log;
+    const char* name;
+    const char* definition;
+    const char* unit;
+  } cases[] = {
+      {"extra/frozen_scan.log", "D10", "D(13,12,1,4)", "degree"},
+      {"g16/dvb_scan_unrelaxed.log", "D7", "D(10,9,4,3)", "degree"},
+      {"g16/issue851.log", "HOX", "", "degree"},
+      {"g09/tbhp_030.log", "B6", "R(7,6)", "angstrom"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.log);
+    const ScanProfile p = readScanProfile(test::corpusFile(std::string("gaussian-logs/") + c.log));
+    ASSERT_EQ(p.coordinates.size(), 1u);
+    EXPECT_EQ(p.coordinates[0].name, c.name);
+    EXPECT_EQ(p.coordinates[0].definition, c.definition);
+    EXPECT_EQ(p.coordinates[0].unit, c.unit);
+  }
+}
+
 // A rigid scan's points are not joined by the coordinates of a relaxed scan's row that follows:
 // each point keeps a value for each coordinate.
 TEST(ScanProfile, OneKindOfScanALog) {

@@ -131,8 +131,9 @@ MonitorWindow::MonitorWindow(std::string path, std::optional<bool> follow, int i
   connect(m_profile, &ScanProfileWidget::pointClicked, this, [this](int point) {
     const ScanProfile& profile = m_profile->profile();
     m_table->clearSelection();
-    // A rigid scan's points are rows of its summary: no geometry of the log is told to be theirs.
-    if (profile.relaxed) m_exportLine = profile.points[static_cast<std::size_t>(point)].line;
+    // A point known from a summary's row only has no geometry of the log told to be its own.
+    const ProfilePoint& p = profile.points[static_cast<std::size_t>(point)];
+    if (!p.fromSummary) m_exportLine = p.line;
     m_exportGeometry->setEnabled(m_exportLine.has_value());
   });
   m_profileCheck.setInterval(100);
