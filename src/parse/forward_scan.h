@@ -67,6 +67,7 @@ class LineScanner {
   // While set, every line is handed over, whether it holds a text or not. A reader may switch it
   // from within `found`; it holds from the next line on.
   void setEveryLine(bool every) { m_everyLine = every; }
+  bool everyLine() const { return m_everyLine; }
 
   // Lines ended so far (after finish(), all lines of the stream).
   std::int64_t lines() const { return m_lines; }

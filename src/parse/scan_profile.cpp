@@ -1,10 +1,14 @@
 #include "parse/scan_profile.h"
 
+#include <sys/stat.h>
+
 #include <array>
+#include <cerrno>
 #include <cmath>
 #include <cstdlib>
 #include <fstream>
 
+#include "parse/appended_bytes.h"
 #include "parse/numbers.h"
 #include "parse/text.h"
 
@@ -742,6 +746,37 @@ std::vector<std::string> summaryNumbers(std::string_view text) {
     i = end;
   }
   return out;
+}
+
+struct ScanProfileFollower::Reading {
+  LineScanner scanner{texts()};
+  ProfilePass pass;
+  AppendedBytes file;
+  explicit Reading(const std::string& path) : pass(path, scanner), file(path) {}
+};
+
+ScanProfileFollower::ScanProfileFollower(std::string path)
+    : m_path(std::move(path)), m_reading(std::make_unique<Reading>(m_path)) {}
+
+ScanProfileFollower::~ScanProfileFollower() = default;
+
+ScanProfile ScanProfileFollower::poll() {
+  struct stat st {};
+  if (::stat(m_path.c_str(), &st) != 0) throw FileError(m_path, "read", systemReason(errno));
+  if ((m_inode && *m_inode != st.st_ino) ||
+      static_cast<std::uint64_t>(st.st_size) < m_reading->file.offset())
+    m_reading = std::make_unique<Reading>(m_path);
+  m_inode = st.st_ino;
+  m_reading->file.readInto(m_reading->scanner,
+                           [this](const FoundLine& f) { m_reading->pass.take(f); });
+  // The log so far ends with the last whole line the pass was given: a copy of the pass is
+  // finished there, and the pass itself goes on from there at the next poll, its scanner in the
+  // mode it left it in.
+  const bool every = m_reading->scanner.everyLine();
+  ProfilePass ended = m_reading->pass;
+  ended.finish(true);
+  m_reading->scanner.setEveryLine(every);
+  return std::move(ended.profile());
 }
 
 ScanProfile readScanProfile(const std::string& path, ProgressFn progress) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -68,6 +69,27 @@ struct ScanProfile {
 // One pass over the log up to its first "Normal termination" (a job after the scan is not part of
 // it). Throws FileError.
 ScanProfile readScanProfile(const std::string& path, ProgressFn progress = {});
+
+// Follows the log of a running scan: each poll reads what was appended since the poll before and
+// gives the profile of the log as it then stands, as readScanProfile would give it for the log
+// less a last line still without its end. A log that became shorter, or was replaced by another
+// file of the same name, is read again from its beginning.
+class ScanProfileFollower {
+ public:
+  explicit ScanProfileFollower(std::string path);
+  ~ScanProfileFollower();
+  ScanProfileFollower(const ScanProfileFollower&) = delete;
+  ScanProfileFollower& operator=(const ScanProfileFollower&) = delete;
+
+  // Throws FileError when the log cannot be read.
+  ScanProfile poll();
+
+ private:
+  struct Reading;
+  std::string m_path;
+  std::unique_ptr<Reading> m_reading;
+  std::optional<std::uint64_t> m_inode;
+};
 
 // The numbers of a summary row whose columns may run into one another ("-187.49666-187.49909"):
 // a number begins at a minus sign that follows a digit, or after blanks.

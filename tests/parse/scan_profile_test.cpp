@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <random>
 #include <string>
 #include <vector>
@@ -175,6 +176,41 @@ TEST(ScanProfile, ZmatrixVariablesDefinedByWhereTheyStand) {
     EXPECT_EQ(p.coordinates[0].definition, c.definition);
     EXPECT_EQ(p.coordinates[0].unit, c.unit);
   }
+}
+
+// Following a log as it is written, in pieces cut anywhere: each poll gives what a whole reading
+// gives of the log up to its last line end, and the last poll what it gives of the whole; a log
+// replaced by a shorter one is read again from its beginning.
+TEST(ScanProfile, FollowingALogAsItIsWritten) {
+  TempDir dir;
+  const std::string path = dir.file("growing.log");
+  const std::string cut = dir.file("cut.log");
+  std::mt19937 random(16);
+  for (const char* name : {"scan_profile_two_points.log", "scan_rigid_two_variables.log"}) {
+    SCOPED_TRACE(name);
+    const std::string whole = test::readBytes(test::dataFile(name));
+    test::writeBytes(path, "");
+    ScanProfileFollower follower(path);
+    for (std::size_t at = 0; at < whole.size();) {
+      at = std::min(whole.size(), at + std::uniform_int_distribution<std::size_t>(1, 300)(random));
+      test::writeBytes(path, whole.substr(0, at));
+      const ScanProfile got = follower.poll();
+      test::writeBytes(cut, whole.substr(0, whole.rfind('\n', at - 1) + 1));
+      const ScanProfile expected = readScanProfile(cut);
+      ASSERT_EQ(rowsOf(got), rowsOf(expected)) << "after " << at << " bytes";
+      ASSERT_EQ(got.coordinates.size(), expected.coordinates.size()) << at;
+      for (std::size_t c = 0; c < got.coordinates.size(); ++c)
+        ASSERT_EQ(got.coordinates[c].definition, expected.coordinates[c].definition) << at;
+      ASSERT_EQ(got.disagreements, expected.disagreements) << at;
+    }
+    EXPECT_EQ(rowsOf(follower.poll()), rowsOf(readScanProfile(test::dataFile(name))));
+  }
+  ScanProfileFollower follower(path);
+  EXPECT_EQ(follower.poll().points.size(), 4u);
+  test::writeBytes(dir.file("other.log"),
+                   test::readBytes(test::dataFile("scan_profile_two_points.log")));
+  std::filesystem::rename(dir.file("other.log"), path);
+  EXPECT_EQ(rowsOf(follower.poll()), rowsOf(readScanProfile(path)));
 }
 
 // A rigid scan's points are not joined by the coordinates of a relaxed scan's row that follows:

@@ -56,7 +56,7 @@ QString exportFilter() {
 
 MonitorWindow::MonitorWindow(std::string path, std::optional<bool> follow, int interval,
                              QWidget* parent)
-    : QWidget(parent, Qt::Window), m_path(std::move(path)) {
+    : QWidget(parent, Qt::Window), m_path(std::move(path)), m_profileFollower(m_path) {
   setObjectName(QStringLiteral("Monitor"));
   setAttribute(Qt::WA_DeleteOnClose);
   setWindowTitle(QStringLiteral("Convergence - %1").arg(QFileInfo(fileText(m_path)).fileName()));
@@ -324,8 +324,8 @@ void MonitorWindow::readProfile() {
     m_profileAgain = true;
     return;
   }
-  // On a thread of its own, the whole log again: a scan's points are few, and a running scan
-  // is read again only after a pause some times as long as its last reading.
+  // On a thread of its own, what the log gained since: a running scan is read again after a pause
+  // some times as long as its last reading, which the first reading of a large log makes long.
   const auto since = std::chrono::steady_clock::now() - m_profileStarted;
   if (since < m_profilePause) {
     m_profileAgain = true;
@@ -333,9 +333,9 @@ void MonitorWindow::readProfile() {
     return;
   }
   m_profileStarted = std::chrono::steady_clock::now();
-  m_profileRead = std::async(std::launch::async, [path = m_path] {
+  m_profileRead = std::async(std::launch::async, [follower = &m_profileFollower] {
     try {
-      return readScanProfile(path);
+      return follower->poll();
     } catch (const std::exception&) {
       return ScanProfile{};  // the convergence reading names what went wrong
     }
@@ -353,7 +353,7 @@ void MonitorWindow::takeProfile() {
   }
   if (m_profileRead.wait_for(std::chrono::seconds(0)) != std::future_status::ready) return;
   const auto took = std::chrono::steady_clock::now() - m_profileStarted;
-  m_profilePause = std::max<std::chrono::steady_clock::duration>(std::chrono::seconds(2), 4 * took);
+  m_profilePause = std::max<std::chrono::steady_clock::duration>(std::chrono::seconds(1), 4 * took);
   ScanProfile profile = m_profileRead.get();
   m_profile->setVisible(!profile.coordinates.empty());
   m_profile->setProfile(std::move(profile));

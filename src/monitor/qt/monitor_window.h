@@ -88,6 +88,9 @@ class MonitorWindow : public QWidget {
   ScanProfileWidget* m_profile;
   // The line of the step or scan point whose geometry "Export geometry..." writes.
   std::optional<std::int64_t> m_exportLine;
+  // Reads what the log gained since its last poll; polled on a thread of its own, one poll at a
+  // time, and destroyed after the poll under way (declared before its future).
+  ScanProfileFollower m_profileFollower;
   std::future<ScanProfile> m_profileRead;
   QTimer m_profileCheck;
   bool m_profileAgain = false;
