@@ -245,6 +245,25 @@ TEST(MonitorWindow, AScansProfileAndItsPointsGeometry) {
   QTest::mouseClick(w.exportGeometryButton(), Qt::LeftButton);
   EXPECT_EQ(test::readBytes(dir.file("point.xyz")), expected);
 
+  // A rigid scan has no optimisation steps to plot: its profile takes the plots' place, and a
+  // point's geometry is the one its SCF was computed at.
+  const std::string rigid = test::corpusFile("gaussian-logs/g16/issue851.log");
+  MonitorWindow r(rigid, false);
+  r.setExportDialogs(dialogs);
+  r.resize(900, 900);
+  r.show();
+  ASSERT_TRUE(waitFor([&] { return r.profile()->isVisible() && !r.reading(); }));
+  QTest::qWait(50);
+  EXPECT_EQ(r.profile()->geometry(), r.charts()->rect());
+  const ChartPoint p = r.profile()->chart().frame.points[3];
+  QTest::mouseClick(r.profile(), Qt::LeftButton, {}, QPoint(p.x, p.y));
+  ASSERT_TRUE(r.exportGeometryButton()->isEnabled());
+  dialogs.save(dir.file("rigid.xyz"));
+  QTest::mouseClick(r.exportGeometryButton(), Qt::LeftButton);
+  EXPECT_EQ(
+      test::readBytes(dir.file("rigid.xyz")),
+      xyzBefore(rigid, r.profile()->profile().points[static_cast<std::size_t>(p.index)].line));
+
   MonitorWindow plain(test::dataFile("convergence_two_jobs.log"), false);
   plain.show();
   ASSERT_TRUE(waitFor([&] { return !plain.reading(); }));

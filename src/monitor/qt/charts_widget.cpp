@@ -189,6 +189,7 @@ void ChartsWidget::takeSteps() {
       if (makeRoom(d, room)) break;
   }
   fillCharts(m_log, job, m_selected, m_data);
+  if (m_beside && !m_beside->isHidden() && m_beside->geometry() != besideRect()) placeBeside();
 }
 
 ChartsPicture ChartsWidget::picture(QSize size) const {
@@ -207,6 +208,8 @@ void ChartsWidget::setBeside(QWidget* view) {
 
 std::optional<QRect> ChartsWidget::besideRect() const {
   if (!m_beside || m_beside->isHidden()) return std::nullopt;
+  // A log without optimisation steps (a rigid scan) has nothing to plot beside it.
+  if (m_log.steps().empty()) return rect();
   const int w = width(), half = w / 2;
   return QRect(half, 0, w - half, std::max(1, height() * 2 / 5));
 }
@@ -229,6 +232,10 @@ bool ChartsWidget::eventFilter(QObject* watched, QEvent* event) {
 
 void ChartsWidget::paintEvent(QPaintEvent*) {
   const std::optional<QRect> beside = besideRect();
+  if (beside == rect()) {
+    m_painted = {};
+    return;
+  }
   m_painted = layOutCharts(m_log, m_log.jobOf(m_selected), m_selected, size(), m_data,
                            beside ? std::optional(beside->left()) : std::nullopt);
   QPainter p(this);
