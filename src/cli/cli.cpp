@@ -3,6 +3,7 @@
 #include "cli/convergence_command.h"
 #include "cli/gjf_command.h"
 #include "cli/scan_profile_command.h"
+#include "cli/summary_command.h"
 #include "cli/xyz_command.h"
 
 #include <fcntl.h>
@@ -348,6 +349,17 @@ const std::vector<CliCommand>& commands() {
        "frame's atoms and its ModRedundant section; refused, with the reason, when the log does "
        "not hold all the job needs",
        gjf},
+      {"summary",
+       "LOG... [--format table|csv|tsv|json] [--jobs N]",
+       "one row per job of each log: its route, charge and multiplicity, atoms, how it ended "
+       "(normal, error and the failing link, or none), its optimisation steps and outcome, the "
+       "last SCF energy, imaginary and lowest frequencies, zero-point and free energies, cpu and "
+       "elapsed seconds; the logs read in parallel (--jobs, default one per core), the rows in "
+       "the order given; a file that cannot be read has a row \"unreadable\" (exit 3)",
+       summary,
+       1,
+       {},
+       true},
       {"plot", "LOG -o PLOT.png [--size WxH]",
        "the energy plot of a Gaussian optimisation log as a PNG picture (default 934x618 "
        "pixels), the green line at the middle cycle",
@@ -404,7 +416,7 @@ int run(int argc, char** argv, Command painter) {
       positional.push_back(a);
     }
   }
-  if (positional.size() != command->positionals) {
+  if (command->manyInputs ? positional.empty() : positional.size() != command->positionals) {
     std::fprintf(stderr, "kestrova-cli: %s takes %s\n\n", name.c_str(),
                  std::string(command->arguments).c_str());
     usage(stderr);
@@ -413,7 +425,16 @@ int run(int argc, char** argv, Command painter) {
   const auto input = absolute(positional.front());
   if (!input) return kFailed;
   inv.input = *input;
-  inv.extra.assign(positional.begin() + 1, positional.end());
+  if (command->manyInputs) {
+    inv.given = positional;
+    for (const std::string& p : positional) {
+      const auto a = absolute(p);
+      if (!a) return kFailed;
+      inv.inputs.push_back(*a);
+    }
+  } else {
+    inv.extra.assign(positional.begin() + 1, positional.end());
+  }
   // A file or a number that cannot be read or written ends any command the same way.
   try {
     return command->run(inv);

@@ -47,8 +47,10 @@ class CliDialogs : public Dialogs {
 };
 
 struct Invocation {
-  std::string input;                  // absolute
-  std::vector<std::string> extra;     // further positional arguments
+  std::string input;               // absolute
+  std::vector<std::string> extra;  // further positional arguments
+  // A command of many files: each as given, and absolute.
+  std::vector<std::string> given, inputs;
   std::optional<std::string> output;  // absolute; standard output when absent
   std::vector<std::pair<std::string, std::string>> options;  // --name value
   // What saves the energy plot as a picture; none in the program that does not paint, which then
@@ -77,6 +79,7 @@ struct CliCommand {
   // Options that take no value (--all): given, they are in Invocation::options with an empty
   // value.
   std::vector<std::string_view> flags = {};
+  bool manyInputs = false;  // one or more files, and no further arguments
 };
 
 // Where a command that writes rows writes them: the -o file (written whole or not at all), or

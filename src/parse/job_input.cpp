@@ -12,11 +12,6 @@ namespace kestrova {
 
 namespace {
 
-bool isDashedLine(std::string_view line) {
-  const std::string_view t = trimmed(line);
-  return !t.empty() && t.find_first_not_of('-') == std::string_view::npos;
-}
-
 bool isBlankLine(std::string_view line) {
   return trimmed(line).empty();
 }

@@ -21,7 +21,7 @@ bool hasAvx2() {
 
 // The AVX2 loop is compiled for each count of texts up to this, so that the texts' bytes and
 // offsets stay in registers.
-constexpr std::size_t kAvx2Needles = 6;
+constexpr std::size_t kAvx2Needles = 10;
 
 // Each 8-bit lane counts at most 255 matches before the lanes are summed.
 __attribute__((target("avx2"))) std::size_t countNewlinesAvx2(const char*& p, std::size_t& n) {
@@ -166,8 +166,16 @@ const char* NeedleSearch::blocksAvx2(const char*& p, const char* end, std::size_
       return blocksAvx2Fixed<4>(p, end, lfs);
     case 5:
       return blocksAvx2Fixed<5>(p, end, lfs);
-    default:
+    case 6:
       return blocksAvx2Fixed<6>(p, end, lfs);
+    case 7:
+      return blocksAvx2Fixed<7>(p, end, lfs);
+    case 8:
+      return blocksAvx2Fixed<8>(p, end, lfs);
+    case 9:
+      return blocksAvx2Fixed<9>(p, end, lfs);
+    default:
+      return blocksAvx2Fixed<10>(p, end, lfs);
   }
 }
 

@@ -12,7 +12,7 @@ std::size_t countNewlines(const char* p, std::size_t n);
 // Finds the earliest place where any of a few fixed texts begins. A block of positions at a time
 // is tested for each text's first and last byte, and only where both match is the whole text
 // compared, so each text costs a fraction of a second per gigabyte. Processors with AVX2 test 32
-// positions at a time for one to six texts (what the readers search for); others, and longer
+// positions at a time for one to ten texts (what the readers search for); others, and longer
 // lists, 16.
 class NeedleSearch {
  public:

@@ -36,6 +36,12 @@ inline bool trimmedIs(std::string_view line, std::string_view literal) {
   return trimmed(line) == literal;
 }
 
+// A line of hyphens only, blanks aside: what frames the route and the title a log echoes.
+inline bool isDashedLine(std::string_view line) {
+  const std::string_view t = trimmed(line);
+  return !t.empty() && t.find_first_not_of('-') == std::string_view::npos;
+}
+
 // The closing rule of Gaussian tables: a line whose first six bytes are a blank and five hyphens.
 inline bool isClosingRule(std::string_view line) {
   return line.substr(0, 6) == " -----";

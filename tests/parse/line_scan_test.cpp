@@ -146,12 +146,15 @@ TEST(LineScan, LargeFilesAgreeWithTheLineReader) {
     if (round == 1) bytes.pop_back();  // no LF at the end
     test::writeBytes(dir.file("f"), bytes);
     expectScansAgree(dir.file("f"), {"Standard orientation:", "Step number"});
-    // As many texts as the widest block test takes at once, and more.
+    // Six texts; as many as the widest block test takes at once (ten), and more.
     expectScansAgree(dir.file("f"), {"Standard orientation:", "absent 1", "absent 2", "absent 3",
                                      "absent 4", "Step number"});
     expectScansAgree(dir.file("f"),
                      {"Standard orientation:", "absent 1", "absent 2", "absent 3", "absent 4",
-                      "absent 5", "absent 6", "absent 7", "Step number"});
+                      "absent 5", "absent 6", "absent 7", "absent 8", "Step number"});
+    expectScansAgree(dir.file("f"),
+                     {"Standard orientation:", "absent 1", "absent 2", "absent 3", "absent 4",
+                      "absent 5", "absent 6", "absent 7", "absent 8", "absent 9", "Step number"});
   }
 }
 
