@@ -16,6 +16,7 @@
 #include <cstring>
 #include <filesystem>
 #include <optional>
+#include <regex>
 
 #include "output/atomic_file.h"
 #include "output/output.h"
@@ -246,7 +247,8 @@ void usage(std::FILE* to) {
                "Writes the file the window would save after the command, to standard output or\n"
                "to OUTPUT. Messages and errors go to standard error, one line each.\n"
                "Exit status: 0 output written, 1 nothing to extract, 2 usage error,\n"
-               "3 a file or number that could not be read or written.\n"
+               "3 a file or number that could not be read or written, 4 a watched job that\n"
+               "ended in an error termination.\n"
                "\n"
                "commands:\n");
   for (const auto& c : commands())
@@ -254,6 +256,63 @@ void usage(std::FILE* to) {
                  static_cast<int>(c.arguments.size()), c.arguments.data(),
                  static_cast<int>(c.summary.size()), c.summary.data());
 }
+
+}  // namespace
+
+std::string bashCompletion() {
+  // Each command's options as its usage line names them: "--format table|csv|tsv|json" offers
+  // those values, "--frame K" a value of the person's own, "--all" none.
+  const std::regex option(R"((--[a-z-]+)( [a-z]+(?:\|[a-z]+)+| [A-Z][A-Za-z,.]*)?)");
+  std::string names, cases, values;
+  std::vector<std::string> valued;
+  for (const auto& c : commands()) {
+    names += " " + std::string(c.name);
+    std::string opts = "-o --help";
+    const std::string args(c.arguments);
+    for (auto it = std::sregex_iterator(args.begin(), args.end(), option);
+         it != std::sregex_iterator(); ++it) {
+      const std::string name = (*it)[1], value = (*it)[2];
+      if (opts.find(" " + name) == std::string::npos) opts += " " + name;
+      if (value.empty() || std::find(valued.begin(), valued.end(), name) != valued.end()) continue;
+      valued.push_back(name);
+      if (value.find('|') != std::string::npos) {
+        std::string choices = value.substr(1);
+        std::replace(choices.begin(), choices.end(), '|', ' ');
+        values += "    " + name + ") COMPREPLY=($(compgen -W \"" + choices +
+                  "\" -- \"$cur\")); return ;;\n";
+      } else {
+        values += "    " + name + ") return ;;\n";
+      }
+    }
+    cases += "    " + std::string(c.name) + ") opts=\"" + opts + "\" ;;\n";
+  }
+  return "# bash completion for kestrova-cli (written by kestrova-cli --bash-completion)\n"
+         "_kestrova_cli() {\n"
+         "  local cur=\"${COMP_WORDS[COMP_CWORD]}\" prev=\"${COMP_WORDS[COMP_CWORD-1]}\" opts\n"
+         "  if [ \"$COMP_CWORD\" -eq 1 ]; then\n"
+         "    COMPREPLY=($(compgen -W \"" +
+         names.substr(1) +
+         " --help --version\" -- \"$cur\"))\n"
+         "    return\n"
+         "  fi\n"
+         "  case \"$prev\" in\n" +
+         values +
+         "    -o) COMPREPLY=($(compgen -f -- \"$cur\")); return ;;\n"
+         "  esac\n"
+         "  case \"${COMP_WORDS[1]}\" in\n" +
+         cases +
+         "    *) opts=\"\" ;;\n"
+         "  esac\n"
+         "  if [[ \"$cur\" == -* ]]; then\n"
+         "    COMPREPLY=($(compgen -W \"$opts\" -- \"$cur\"))\n"
+         "  else\n"
+         "    COMPREPLY=($(compgen -f -- \"$cur\"))\n"
+         "  fi\n"
+         "}\n"
+         "complete -o filenames -F _kestrova_cli kestrova-cli\n";
+}
+
+namespace {
 
 // The path made absolute; nullopt when it is relative and the current directory is gone.
 std::optional<std::string> absolute(const std::string& p) {
@@ -369,6 +428,14 @@ const std::vector<CliCommand>& commands() {
 }
 
 int run(int argc, char** argv, Command painter) {
+  if (argc >= 2 && std::strcmp(argv[1], "--version") == 0) {
+    std::printf("kestrova-cli %s\n", KESTROVA_VERSION);
+    return kProduced;
+  }
+  if (argc >= 2 && std::strcmp(argv[1], "--bash-completion") == 0) {
+    std::fputs(bashCompletion().c_str(), stdout);
+    return kProduced;
+  }
   if (argc >= 2 && (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0)) {
     usage(stdout);
     return kProduced;
@@ -385,6 +452,15 @@ int run(int argc, char** argv, Command painter) {
     std::fprintf(stderr, "kestrova-cli: unknown command \"%s\"\n\n", name.c_str());
     usage(stderr);
     return kUsage;
+  }
+
+  for (int i = 2; i < argc; ++i) {
+    if (std::strcmp(argv[i], "--help") == 0) {
+      std::printf("usage: kestrova-cli %s %.*s [-o OUTPUT]\n\n%.*s\n", name.c_str(),
+                  static_cast<int>(command->arguments.size()), command->arguments.data(),
+                  static_cast<int>(command->summary.size()), command->summary.data());
+      return kProduced;
+    }
   }
 
   Invocation inv;

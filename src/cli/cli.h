@@ -95,6 +95,10 @@ int runMenuCommands(const Invocation& inv, std::initializer_list<Command> comman
 
 const std::vector<CliCommand>& commands();
 
+// A bash completion script for the commands, their options and the values of those that take a
+// fixed set (--format, --orientation); -o and the files complete as file names.
+std::string bashCompletion();
+
 // The tool's main: parses the command line and runs the command; returns the exit status.
 int run(int argc, char** argv, Command painter);
 

@@ -247,5 +247,45 @@ TEST(CliPlot, RefusesToWriteAPictureToATerminal) {
   EXPECT_EQ(toFile.out.substr(0, 4), "\x89PNG");
 }
 
+// The version, each command's own help, and the bash completion the tool writes, run in bash:
+// commands, a command's options, and the values of an option that takes a fixed set.
+TEST(CliHelp, VersionCommandHelpAndCompletion) {
+  const CliRun version = cli("--version");
+  EXPECT_EQ(version.status, 0);
+  EXPECT_TRUE(version.out.starts_with("kestrova-cli ")) << version.out;
+  EXPECT_NE(version.out.find_first_of("0123456789"), std::string::npos);
+
+  const CliRun help = cli("summary a.log --help");
+  EXPECT_EQ(help.status, 0);
+  EXPECT_TRUE(
+      help.out.starts_with("usage: kestrova-cli summary LOG... [--format table|csv|tsv|json] "
+                           "[--jobs N] [-o OUTPUT]\n\none row per job"))
+      << help.out;
+
+  TempDir dir;
+  const CliRun script = cli("--bash-completion");
+  test::writeBytes(dir.file("completion.bash"), script.out);
+  const struct {
+    const char* words;
+    const char* expected;
+  } cases[] = {
+      {"kestrova-cli sc", "scan-energies scan-profile"},
+      {"kestrova-cli xyz --o", "--orientation"},
+      {"kestrova-cli xyz log --orientation ''", "standard input"},
+      {"kestrova-cli summary a.log --format j", "json"},
+      {"kestrova-cli gjf --", "--help --frame --route --title --chk"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.words);
+    const std::string cmd = "bash -c " +
+                            quoted(". " + dir.file("completion.bash") + "; COMP_WORDS=(" + c.words +
+                                   "); COMP_CWORD=$((${#COMP_WORDS[@]} - 1)); " +
+                                   "_kestrova_cli; echo \"${COMPREPLY[*]}\"") +
+                            " > " + dir.file("out");
+    ASSERT_EQ(std::system(cmd.c_str()), 0);
+    EXPECT_EQ(test::readBytes(dir.file("out")), std::string(c.expected) + "\n");
+  }
+}
+
 }  // namespace
 }  // namespace kestrova

@@ -1,4 +1,6 @@
 #include <QApplication>
+#include <cstdio>
+#include <cstring>
 #include <filesystem>
 
 #include "shell/app.h"
@@ -7,7 +9,15 @@
 #include "shell/qt/qt_dialogs.h"
 
 int main(int argc, char** argv) {
+  // Answered before any window system is looked for: it also works over a bare terminal.
+  for (int i = 1; i < argc; ++i) {
+    if (std::strcmp(argv[i], "--version") == 0) {
+      std::printf("kestrova %s\n", KESTROVA_VERSION);
+      return 0;
+    }
+  }
   QApplication qapp(argc, argv);
+  QApplication::setApplicationVersion(QStringLiteral(KESTROVA_VERSION));
   kestrova::installFontSubstitutes();
   kestrova::QtDialogs dialogs;
   kestrova::App app(dialogs);
