@@ -10,6 +10,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <CLI/CLI.hpp>
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -427,6 +428,96 @@ const std::vector<CliCommand>& commands() {
   return list;
 }
 
+namespace {
+
+// The options a command takes, as its usage line names them; those among its flags take no value.
+std::vector<std::string> optionNames(const CliCommand& c) {
+  std::vector<std::string> names;
+  const std::regex option(R"(--([a-z][a-z-]*))");
+  const std::string args(c.arguments);
+  for (auto it = std::sregex_iterator(args.begin(), args.end(), option);
+       it != std::sregex_iterator(); ++it)
+    if (std::find(names.begin(), names.end(), (*it)[1]) == names.end()) names.push_back((*it)[1]);
+  return names;
+}
+
+// A usage error in the arguments: the message, then the usage.
+bool argumentError(const std::string& message) {
+  std::fprintf(stderr, "kestrova-cli: %s\n\n", message.c_str());
+  usage(stderr);
+  return false;
+}
+
+// Parses a command's arguments (after its name) with CLI11: its files, -o, and the options its
+// usage line names, before or after the files, as "--name value" or "--name=value". The options
+// go to inv.options in the order given, the files (as given) to `positional`. False after the
+// message of a usage error.
+bool parseArguments(const CliCommand& command, int argc, char** argv, Invocation& inv,
+                    std::vector<std::string>& positional) {
+  const std::string name(command.name);
+  const std::vector<std::string> args(argv, argv + argc);
+  const std::vector<std::string> names = optionNames(command);
+  const auto isFlag = [&](const std::string& n) {
+    return std::find(command.flags.begin(), command.flags.end(), n) != command.flags.end();
+  };
+  // A value-taking option last, with no value after it.
+  if (!args.empty()) {
+    const std::string& last = args.back();
+    if (last == "-o") return argumentError("-o needs a file name");
+    for (const std::string& n : names)
+      if (last == "--" + n && !isFlag(n)) return argumentError(last + " needs a value");
+  }
+
+  CLI::App app{std::string(command.summary), "kestrova-cli " + name};
+  app.set_help_flag();
+  app.add_option("inputs", positional)->expected(0, -1);  // counted by the caller
+  std::string output;
+  app.add_option("-o", output)
+      ->allow_extra_args(false)
+      ->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
+  std::vector<std::pair<CLI::Option*, std::vector<std::string>>> values;
+  values.reserve(names.size());
+  for (const std::string& n : names) {
+    values.emplace_back(nullptr, std::vector<std::string>());
+    CLI::Option* o = isFlag(n) ? app.add_flag("--" + n)
+                               : app.add_option("--" + n, values.back().second)
+                                     ->allow_extra_args(false)
+                                     ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
+    values.back().first = o;
+  }
+  std::vector<std::string> reversed(args.rbegin(), args.rend());
+  try {
+    app.parse(reversed);
+  } catch (const CLI::ExtrasError&) {
+    // An option the command does not take is named; otherwise there are files too many.
+    for (const std::string& a : app.remaining()) {
+      if (a.size() > 1 && a.front() == '-') {
+        printMessage("kestrova-cli: " + name + " has no option " + a.substr(0, a.find('=')));
+        return false;
+      }
+    }
+    return argumentError(name + " takes " + std::string(command.arguments));
+  } catch (const CLI::ParseError& e) {
+    return argumentError(name + ": " + e.what());
+  }
+  if (!output.empty()) inv.output = output;
+  // In the order given, so that a command that takes the last of a repeated option does.
+  std::vector<std::size_t> taken(values.size(), 0);
+  for (const CLI::Option* o : app.parse_order()) {
+    for (std::size_t k = 0; k < values.size(); ++k) {
+      if (values[k].first != o) continue;
+      const std::string n = names[k];
+      if (isFlag(n))
+        inv.options.emplace_back(n, "");
+      else if (taken[k] < values[k].second.size())
+        inv.options.emplace_back(n, values[k].second[taken[k]++]);
+    }
+  }
+  return true;
+}
+
+}  // namespace
+
 int run(int argc, char** argv, Command painter) {
   if (argc >= 2 && std::strcmp(argv[1], "--version") == 0) {
     std::printf("kestrova-cli %s\n", KESTROVA_VERSION);
@@ -466,31 +557,10 @@ int run(int argc, char** argv, Command painter) {
   Invocation inv;
   inv.painter = painter;
   std::vector<std::string> positional;
-  for (int i = 2; i < argc; ++i) {
-    const std::string a = argv[i];
-    if (a == "-o") {
-      if (i + 1 >= argc) {
-        std::fprintf(stderr, "kestrova-cli: -o needs a file name\n\n");
-        usage(stderr);
-        return kUsage;
-      }
-      inv.output = absolute(argv[++i]);
-      if (!inv.output) return kFailed;
-    } else if (a.size() > 2 && a.compare(0, 2, "--") == 0) {
-      if (std::find(command->flags.begin(), command->flags.end(), a.substr(2)) !=
-          command->flags.end()) {
-        inv.options.emplace_back(a.substr(2), "");
-        continue;
-      }
-      if (i + 1 >= argc) {
-        std::fprintf(stderr, "kestrova-cli: %s needs a value\n\n", a.c_str());
-        usage(stderr);
-        return kUsage;
-      }
-      inv.options.emplace_back(a.substr(2), argv[++i]);
-    } else {
-      positional.push_back(a);
-    }
+  if (!parseArguments(*command, argc - 2, argv + 2, inv, positional)) return kUsage;
+  if (inv.output) {
+    inv.output = absolute(*inv.output);
+    if (!inv.output) return kFailed;
   }
   if (command->manyInputs ? positional.empty() : positional.size() != command->positionals) {
     std::fprintf(stderr, "kestrova-cli: %s takes %s\n\n", name.c_str(),

@@ -262,6 +262,13 @@ TEST(CliHelp, VersionCommandHelpAndCompletion) {
                            "[--jobs N] [-o OUTPUT]\n\none row per job"))
       << help.out;
 
+  // Options before or after the files, with their value after a blank or an equals sign.
+  const std::string log = quoted(test::dataFile("summary_three_jobs.log"));
+  const CliRun after = cli("summary " + log + " --format csv --jobs 1");
+  EXPECT_EQ(after.status, 0);
+  EXPECT_EQ(cli("summary --format=csv --jobs=1 " + log).out, after.out);
+  EXPECT_EQ(cli("summary --jobs=1 " + log + " --format=csv").out, after.out);
+
   TempDir dir;
   const CliRun script = cli("--bash-completion");
   test::writeBytes(dir.file("completion.bash"), script.out);
