@@ -3,6 +3,9 @@
 #include <archive.h>
 #include <archive_entry.h>
 
+#include <fcntl.h>
+
+#include <cerrno>
 #include <cstring>
 
 #include "parse/errors.h"
@@ -40,8 +43,9 @@ std::string_view compressionName(Compression c) {
 }
 
 Compression compressionOfFile(const std::string& path) {
-  std::uint64_t size = 0;
-  const int fd = openForReading(path, size);
+  // Opened plainly: openForReading itself asks this of the files it opens.
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) throw FileError(path, "open", systemReason(errno));
   const FdCloser closer(fd);
   char head[8];
   const std::size_t n = readAt(fd, head, sizeof head, 0, path);

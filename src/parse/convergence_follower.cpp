@@ -57,7 +57,7 @@ std::uint64_t ConvergenceFollower::poll(std::uint64_t maxBytes) {
   struct stat st {};
   if (::stat(m_path.c_str(), &st) != 0) throw FileError(m_path, "read", systemReason(errno));
   const bool replaced = m_inode && *m_inode != st.st_ino;
-  const bool shorter = static_cast<std::uint64_t>(st.st_size) < m_reading->file.offset();
+  const bool shorter = readableSize(m_path) < m_reading->file.offset();
   if (replaced || shorter) {
     m_sink.restarted("The log " + m_path + (replaced ? " was replaced" : " became shorter") +
                      ": reading it again from its beginning.");

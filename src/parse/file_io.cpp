@@ -5,13 +5,96 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
+#include <deque>
+#include <mutex>
+#include <string_view>
+#include <vector>
 
+#include "parse/compressed_input.h"
 #include "parse/errors.h"
 
 namespace kestrova {
 
+namespace {
+
+// A compressed file's bytes, decompressed once into a file of their own without a name (in
+// TMPDIR, or /tmp): the readers then read it as they read a plain file, from its start, from its
+// end or at any offset, and say the compressed file's name in their messages. The few last ones
+// are kept while the compressed file stays the same, so that a command that opens its file more
+// than once (and a window that reads it again) decompresses it once.
+struct Decompressed {
+  std::uint64_t device = 0, inode = 0, size = 0;
+  std::int64_t seconds = 0, nanoseconds = 0;
+  int fd = -1;
+};
+std::mutex g_decompressedMutex;
+std::deque<Decompressed> g_decompressed;
+constexpr std::size_t kDecompressedKept = 4;
+
+Decompressed stampOf(const struct stat& st) {
+  return {static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino),
+          static_cast<std::uint64_t>(st.st_size), static_cast<std::int64_t>(st.st_mtim.tv_sec),
+          static_cast<std::int64_t>(st.st_mtim.tv_nsec)};
+}
+
+bool sameFile(const Decompressed& a, const Decompressed& b) {
+  return a.device == b.device && a.inode == b.inode && a.size == b.size && a.seconds == b.seconds &&
+         a.nanoseconds == b.nanoseconds;
+}
+
+// A reading of its own (its own offset) of the kept file.
+int reopen(int fd, const std::string& path) {
+  const std::string self = "/proc/self/fd/" + std::to_string(fd);
+  const int again = ::open(self.c_str(), O_RDONLY | O_CLOEXEC);
+  if (again < 0) throw FileError(path, "read", systemReason(errno));
+  return again;
+}
+
+int decompressedFile(const std::string& path, const struct stat& st) {
+  const Decompressed stamp = stampOf(st);
+  {
+    const std::lock_guard lock(g_decompressedMutex);
+    for (const Decompressed& d : g_decompressed)
+      if (sameFile(d, stamp)) return reopen(d.fd, path);
+  }
+  const char* tmp = std::getenv("TMPDIR");
+  const std::string folder = tmp != nullptr && *tmp != '\0' ? tmp : "/tmp";
+  int out = ::open(folder.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
+  if (out < 0) {
+    // A file system without unnamed files: a named one, removed at once.
+    std::string name = folder + "/kestrova-XXXXXX";
+    out = ::mkostemp(name.data(), O_CLOEXEC);
+    if (out < 0) throw FileError(path, "decompress into " + folder, systemReason(errno));
+    ::unlink(name.c_str());
+  }
+  try {
+    DecompressedStream in(path);
+    std::vector<char> buf(1 << 20);
+    while (const std::size_t n = in.read(buf.data(), buf.size())) {
+      if (const int e = writeAll(out, buf.data(), n))
+        throw FileError(path, "decompress into " + folder, systemReason(e));
+    }
+  } catch (...) {
+    ::close(out);
+    throw;
+  }
+  Decompressed kept = stamp;
+  kept.fd = out;
+  const int fd = reopen(out, path);
+  const std::lock_guard lock(g_decompressedMutex);
+  g_decompressed.push_back(kept);
+  if (g_decompressed.size() > kDecompressedKept) {
+    ::close(g_decompressed.front().fd);
+    g_decompressed.pop_front();
+  }
+  return fd;
+}
+
+}  // namespace
+
 int openForReading(const std::string& path, std::uint64_t& size) {
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) throw FileError(path, "open", systemReason(errno));
   struct stat st {};
   if (::fstat(fd, &st) != 0) {
@@ -23,8 +106,29 @@ int openForReading(const std::string& path, std::uint64_t& size) {
     ::close(fd);
     throw FileError(path, "open", "it is a folder, not a file");
   }
+  // Only a plain file is looked at: the first bytes of a pipe would be taken from its reader.
+  if (S_ISREG(st.st_mode) && st.st_size >= 4) {
+    char head[8];
+    const ssize_t n = ::pread(fd, head, sizeof head, 0);
+    if (n > 0 &&
+        compressionOf(std::string_view(head, static_cast<std::size_t>(n))) != Compression::None) {
+      ::close(fd);
+      fd = decompressedFile(path, st);
+      if (::fstat(fd, &st) != 0) {
+        const int e = errno;
+        ::close(fd);
+        throw FileError(path, "read", systemReason(e));
+      }
+    }
+  }
   size = static_cast<std::uint64_t>(st.st_size);
   return fd;
+}
+
+std::uint64_t readableSize(const std::string& path) {
+  std::uint64_t size = 0;
+  const FdCloser closer(openForReading(path, size));
+  return size;
 }
 
 std::size_t readSome(int fd, char* into, std::size_t room, const std::string& path) {

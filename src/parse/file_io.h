@@ -10,8 +10,12 @@ namespace kestrova {
 // The few system calls the readers share. Each throws FileError naming the path and the system's
 // reason.
 
-// Opens a file for reading and gives its size in bytes; a folder is refused.
+// Opens a file for reading and gives its size in bytes; a folder is refused. A compressed file
+// (gzip, bzip2, xz, zstd, recognised by its first bytes) is opened as its decompressed bytes, and
+// `size` is theirs.
 int openForReading(const std::string& path, std::uint64_t& size);
+// The size openForReading gives: a compressed file's decompressed size.
+std::uint64_t readableSize(const std::string& path);
 // One read() of up to `room` bytes; 0 at the end of the file.
 std::size_t readSome(int fd, char* into, std::size_t room, const std::string& path);
 // Reads exactly `count` bytes at `offset`, or fewer when the file ends first; returns how many.

@@ -6,9 +6,9 @@
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
-#include <fstream>
 
 #include "parse/appended_bytes.h"
+#include "parse/file_io.h"
 #include "parse/numbers.h"
 #include "parse/text.h"
 
@@ -88,10 +88,11 @@ std::optional<ZmatrixRow> zmatrixRow(std::string_view line) {
 
 // Whether the file's last byte is a line end (a log being written may end inside a line).
 bool endsWithLineEnd(const std::string& path) {
-  std::ifstream in(path, std::ios::binary | std::ios::ate);
-  if (!in || in.tellg() <= 0) return true;
-  in.seekg(-1, std::ios::end);
-  return in.get() == '\n';
+  std::uint64_t size = 0;
+  const int fd = openForReading(path, size);
+  const FdCloser closer(fd);
+  char last = '\n';
+  return size == 0 || readAt(fd, &last, 1, size - 1, path) == 0 || last == '\n';
 }
 
 bool holds(std::string_view line, std::string_view text) {
@@ -763,8 +764,7 @@ ScanProfileFollower::~ScanProfileFollower() = default;
 ScanProfile ScanProfileFollower::poll() {
   struct stat st {};
   if (::stat(m_path.c_str(), &st) != 0) throw FileError(m_path, "read", systemReason(errno));
-  if ((m_inode && *m_inode != st.st_ino) ||
-      static_cast<std::uint64_t>(st.st_size) < m_reading->file.offset())
+  if ((m_inode && *m_inode != st.st_ino) || readableSize(m_path) < m_reading->file.offset())
     m_reading = std::make_unique<Reading>(m_path);
   m_inode = st.st_ino;
   m_reading->file.readInto(m_reading->scanner,

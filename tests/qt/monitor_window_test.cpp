@@ -271,6 +271,23 @@ TEST(MonitorWindow, AScansProfileAndItsPointsGeometry) {
   EXPECT_FALSE(plain.profile()->isVisible());
 }
 
+// A compressed log is followed as the plain one: its steps once, not read again and again.
+TEST(MonitorWindow, ACompressedLog) {
+  const std::string packed = test::corpusFile("compressed/Gaussian.log.gz");
+  if (!std::filesystem::exists(packed)) GTEST_SKIP() << "corpus not found at " KESTROVA_CORPUS_DIR;
+  TempDir dir;
+  ASSERT_EQ(std::system(("zcat '" + packed + "' > '" + dir.file("plain.log") + "'").c_str()), 0);
+  MonitorWindow plain(dir.file("plain.log"), true);
+  MonitorWindow w(packed, true);
+  w.show();
+  ASSERT_TRUE(waitFor([&] { return !w.reading() && !plain.reading(); }));
+  const std::uint64_t generation = w.log().generation();
+  QTest::qWait(2500);  // two more readings while following
+  EXPECT_EQ(w.log().generation(), generation);
+  EXPECT_EQ(w.log().steps().size(), plain.log().steps().size());
+  EXPECT_GT(w.log().steps().size(), 0u);
+}
+
 TEST(MonitorWindow, OneWindowPerLogFromTheMenu) {
   TempDir start;
   test::ScriptedDialogs dialogs;

@@ -2,7 +2,12 @@
 // the last "Standard orientation:" table, its first label, its last row.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <string>
+#include <vector>
+
 #include "shell/commands.h"
+#include "support/cli_run.h"
 #include "support/scripted_dialogs.h"
 #include "support/test_files.h"
 
@@ -86,6 +91,30 @@ TEST(CorpusFinalCoordinates, LogsWithoutATableGiveTheMessage) {
         << log;
     EXPECT_EQ(app.StringGrid1.rowCount(), 5) << log;
   }
+}
+
+// The window's commands read a compressed log as they read the plain one.
+TEST(CorpusFinalCoordinates, ACompressedLogAsThePlainOne) {
+  SKIP_WITHOUT_CORPUS();
+  TempDir dir;
+  const std::string packed = test::corpusFile("compressed/linear_bend.out.gz");
+  const std::string plain = dir.file("linear_bend.out");
+  ASSERT_EQ(std::system(("zcat " + test::quoted(packed) + " > " + test::quoted(plain)).c_str()), 0);
+  std::vector<std::vector<std::string>> grids;
+  for (const std::string& log : {packed, plain}) {
+    ScriptedDialogs dialogs;
+    App app(dialogs);
+    StartUp(app, dir.path());
+    dialogs.open(log);
+    ASSERT_TRUE(runCommand(app, Rea1Click)) << log;
+    EXPECT_TRUE(dialogs.shown.empty()) << log;
+    std::vector<std::string> cells;
+    for (int r = 0; r < app.StringGrid1.rowCount(); ++r)
+      for (int c = 0; c < 4; ++c) cells.emplace_back(app.StringGrid1.cell(c, r));
+    grids.push_back(cells);
+  }
+  EXPECT_GT(grids[0].size(), 4u * 30);
+  EXPECT_EQ(grids[0], grids[1]);
 }
 
 }  // namespace
