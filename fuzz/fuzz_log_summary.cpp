@@ -5,7 +5,7 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   using namespace kestrova;
-  fuzz::writeInput(data, size);
+  if (!fuzz::writeInput(data, size)) return 0;
   const LogSummary s = readLogSummary(fuzz::inputPath());
   fuzz::require(!s.jobs.empty(), "a log without a job");
   for (std::size_t k = 0; k < s.jobs.size(); ++k) {

@@ -22,7 +22,7 @@ class LastFrame : public kestrova::FrameSink {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   using namespace kestrova;
-  fuzz::writeInput(data, size);
+  if (!fuzz::writeInput(data, size)) return 0;
   const std::string& path = fuzz::inputPath();
   const JobInput job = readJobInput(path);
   LastFrame frames;

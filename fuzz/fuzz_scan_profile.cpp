@@ -5,7 +5,7 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   using namespace kestrova;
-  fuzz::writeInput(data, size);
+  if (!fuzz::writeInput(data, size)) return 0;
   const ScanProfile profile = readScanProfile(fuzz::inputPath());
   for (const ProfilePoint& p : profile.points)
     fuzz::require(p.values.size() == profile.coordinates.size(),

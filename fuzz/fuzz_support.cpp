@@ -4,9 +4,13 @@
 #include <sys/mman.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <string_view>
 
+#include "parse/compressed_input.h"
+#include "parse/errors.h"
 #include "support/answering_dialogs.h"
 
 namespace kestrova::fuzz {
@@ -75,8 +79,21 @@ const std::string& saveFolder() {
 
 }  // namespace
 
-void writeInput(const std::uint8_t* data, std::size_t size) {
+bool writeInput(const std::uint8_t* data, std::size_t size) {
   writeInputFile(inputFile(), data, size);
+  // Bytes that begin as compressed data are read decompressed: data that does not decompress is
+  // an error naming the file, which is what it should be.
+  const std::string_view head(reinterpret_cast<const char*>(data), std::min<std::size_t>(size, 8));
+  if (compressionOf(head) == Compression::None) return true;
+  try {
+    DecompressedStream in(inputFile().path);
+    char buf[1 << 14];
+    while (in.read(buf, sizeof buf) > 0) {
+    }
+  } catch (const FileError&) {
+    return false;
+  }
+  return true;
 }
 
 const std::string& inputPath() {

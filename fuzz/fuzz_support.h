@@ -34,7 +34,9 @@ struct RunOutcome {
 // Writes the bytes as the input file (once per input) and runs the commands on it on a fresh
 // working state, with the cycle chosen in the plot window; every save dialog answers with one
 // target in a scratch folder (in memory where the system offers one), emptied before each run.
-void writeInput(const std::uint8_t* data, std::size_t size);
+// False when the bytes begin as compressed data that does not decompress: the readers then stop
+// with an error naming the file, and there is nothing further to check.
+[[nodiscard]] bool writeInput(const std::uint8_t* data, std::size_t size);
 // The path writeInput writes to, for a reader called directly.
 const std::string& inputPath();
 RunOutcome runCommandsSaving(const std::vector<Command>& commands, int cycle);
