@@ -18,10 +18,12 @@
 #include <filesystem>
 #include <optional>
 #include <regex>
+#include <vector>
 
 #include "output/atomic_file.h"
 #include "output/output.h"
 #include "parse/errors.h"
+#include "parse/file_io.h"
 #include "parse/numbers.h"
 #include "shell/commands.h"
 #include "shell/streamed_commands.h"
@@ -192,7 +194,51 @@ bool onlyOptions(const Invocation& inv, std::initializer_list<std::string_view> 
   return true;
 }
 
+namespace {
+
+// Where standard input was copied to, when a command reads it ("-"): messages say "standard
+// input" in its place.
+std::string g_standardInputCopy;
+
+// Copies standard input into a file without a name in TMPDIR (or /tmp), so that the readers can
+// read it from its end or at any offset as they read any file, and gives a path that opens it.
+// Left open (and inherited by the plotting program) until the tool ends.
+std::optional<std::string> copyStandardInput() {
+  const char* tmp = std::getenv("TMPDIR");
+  const std::string folder = tmp != nullptr && *tmp != '\0' ? tmp : "/tmp";
+  int fd = ::open(folder.c_str(), O_TMPFILE | O_RDWR, 0600);
+  if (fd < 0) {
+    std::string name = folder + "/kestrova-XXXXXX";
+    fd = ::mkstemp(name.data());
+    if (fd >= 0) ::unlink(name.c_str());
+  }
+  if (fd < 0) {
+    printMessage("Cannot copy standard input into " + folder + ": " + systemReason(errno) + ".");
+    return std::nullopt;
+  }
+  std::vector<char> buf(1 << 20);
+  for (;;) {
+    const ssize_t n = ::read(STDIN_FILENO, buf.data(), buf.size());
+    if (n == 0) break;
+    if (n < 0 && errno == EINTR) continue;
+    const int e = n < 0 ? errno : writeAll(fd, buf.data(), static_cast<std::size_t>(n));
+    if (e != 0) {
+      printMessage("Cannot copy standard input into " + folder + ": " + systemReason(e) + ".");
+      ::close(fd);
+      return std::nullopt;
+    }
+  }
+  g_standardInputCopy = "/proc/self/fd/" + std::to_string(fd);
+  return g_standardInputCopy;
+}
+
+}  // namespace
+
 void printMessage(std::string text) {
+  if (!g_standardInputCopy.empty())
+    for (std::size_t at = text.find(g_standardInputCopy); at != std::string::npos;
+         at = text.find(g_standardInputCopy, at))
+      text.replace(at, g_standardInputCopy.size(), "standard input");
   for (char& c : text)
     if (c == '\n' || c == '\r') c = ' ';
   std::fprintf(stderr, "%s\n", text.c_str());
@@ -568,7 +614,10 @@ int run(int argc, char** argv, Command painter) {
     usage(stderr);
     return kUsage;
   }
-  const auto input = absolute(positional.front());
+  // "-": standard input, for a command of one file.
+  const auto input = !command->manyInputs && positional.front() == "-"
+                         ? copyStandardInput()
+                         : absolute(positional.front());
   if (!input) return kFailed;
   inv.input = *input;
   if (command->manyInputs) {

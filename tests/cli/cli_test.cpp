@@ -18,6 +18,7 @@ using test::TempDir;
 
 using test::CliRun;
 using test::quoted;
+using test::replaced;
 
 CliRun cli(const std::string& args, const std::string& shellBefore = "") {
   return test::runCli(args, shellBefore);
@@ -292,6 +293,32 @@ TEST(CliHelp, VersionCommandHelpAndCompletion) {
     ASSERT_EQ(std::system(cmd.c_str()), 0);
     EXPECT_EQ(test::readBytes(dir.file("out")), std::string(c.expected) + "\n");
   }
+}
+
+// "-" reads standard input, compressed or not, as the file itself; messages call it "standard
+// input".
+TEST(CliStandardInput, ReadsAsTheFile) {
+  TempDir dir;
+  // kestrova-cli ARGS with standard input from the shell command `feed`.
+  const auto fed = [&](const std::string& feed, const std::string& args) {
+    const std::string cmd = feed + " | '" + KESTROVA_CLI + "' " + args + " > " + dir.file("out") +
+                            " 2> " + dir.file("err");
+    CliRun r;
+    const int raw = std::system(cmd.c_str());
+    r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    r.out = test::readBytes(dir.file("out"));
+    r.err = test::readBytes(dir.file("err"));
+    return r;
+  };
+  const std::string log = test::dataFile("summary_three_jobs.log");
+  const CliRun file = cli("xyz --all " + quoted(log));
+  ASSERT_EQ(file.status, 0);
+  EXPECT_EQ(fed("cat " + quoted(log), "xyz --all -").out, file.out);
+  EXPECT_EQ(fed("gzip -c " + quoted(log), "xyz - --all").out, file.out);
+  const CliRun missing = fed("cat " + quoted(log), "xyz - --frame 99");
+  EXPECT_EQ(missing.status, 1);
+  EXPECT_EQ(missing.err, replaced(cli("xyz --frame 99 " + quoted(log)).err, log, "standard input"));
+  EXPECT_NE(missing.err.find("standard input"), std::string::npos) << missing.err;
 }
 
 }  // namespace

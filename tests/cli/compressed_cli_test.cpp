@@ -13,14 +13,8 @@ namespace {
 
 using test::CliRun;
 using test::quoted;
+using test::replaced;
 using test::runCli;
-
-std::string replaced(std::string text, const std::string& from, const std::string& to) {
-  for (std::size_t at = text.find(from); at != std::string::npos;
-       at = text.find(from, at + to.size()))
-    text.replace(at, from.size(), to);
-  return text;
-}
 
 // Copies of corpus logs made by gzip, bzip2, xz and zstd under a name that does not say so: each
 // command writes what it writes for the plain log, messages and line numbers included (the file's

@@ -18,6 +18,8 @@ std::string readBytes(const std::string& path);
 
 // The lines of a text, each without its LF and a CR before it.
 std::vector<std::string> linesOf(const std::string& text);
+// The text with every `from` replaced by `to`.
+std::string replaced(std::string text, const std::string& from, const std::string& to);
 void writeBytes(const std::string& path, const std::string& bytes);
 // The same text with every LF preceded by CR.
 std::string toCrLf(const std::string& text);
