@@ -117,12 +117,13 @@ int cycleCoords(const Invocation& inv) {
                          [n = *cycle](App& app) { app.Form3.SpinEdit1 = n; });
 }
 
+#ifndef KESTROVA_WITHOUT_PLOT
 void openPlot(App& app) {
   (void)PlotthePotentialEnergySurface1Click(app);
 }
 
-// The program that paints, beside this one: only `plot` needs Qt, and this program starts without
-// loading it for every other command.
+// The program that paints, beside this one in a build folder, in libexec/kestrova when installed:
+// only `plot` needs Qt, and this program starts without loading it for every other command.
 constexpr const char* kPlotProgram = "kestrova-cli-plot";
 
 // Runs `plot` in the program that paints, in place of this one (same streams, same exit status).
@@ -130,7 +131,12 @@ constexpr const char* kPlotProgram = "kestrova-cli-plot";
 int runPlotProgram(const Invocation& inv) {
   std::error_code ec;
   const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", ec);
-  const std::string program = (self.parent_path() / kPlotProgram).string();
+  std::string program = (self.parent_path() / kPlotProgram).string();
+  const std::filesystem::path installed =
+      self.parent_path().parent_path() / "libexec" / "kestrova" / kPlotProgram;
+  std::error_code missing;
+  if (!std::filesystem::exists(program, missing) && std::filesystem::exists(installed, missing))
+    program = installed.string();
   if (ec) {
     printMessage("Cannot find the plot program " + std::string(kPlotProgram) +
                  ": the folder of this program is unknown (" + ec.message() + ").");
@@ -178,6 +184,13 @@ int plot(const Invocation& inv) {
                            app.Form3.SurfaceHeight = height;
                          });
 }
+#else
+// Built without Qt (KESTROVA_GUI=OFF): there is no painter to run.
+int plot(const Invocation&) {
+  printMessage("kestrova-cli: plot is not available in this build, which was made without Qt.");
+  return kUsage;
+}
+#endif
 
 }  // namespace
 

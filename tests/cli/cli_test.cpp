@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "cli/cli.h"
 #include "support/cli_run.h"
 #include "support/fifo_reader.h"
 #include "support/test_files.h"
@@ -222,30 +223,17 @@ TEST(CliOutput, LinksPipesAndDevicesNamedByOptionOKeepWhatTheyAre) {
   const std::string null = dir.file("null");
   if (::mknod(null.c_str(), S_IFCHR | 0666, ::makedev(1, 3)) != 0)
     GTEST_SKIP() << "device nodes cannot be made here (not root)";
-  const std::string opt = quoted(test::dataFile("opt_two_jobs.log"));
-  EXPECT_EQ(test::runCli("plot " + opt + " -o " + quoted(null)).status, 0);
   EXPECT_EQ(test::runCli("final-coords " + log + " -o " + quoted(null)).status, 0);
   EXPECT_TRUE(fs::is_character_file(null));
 }
 
-// A PNG picture is not sent to a terminal; to a file or a pipe it is.
-TEST(CliPlot, RefusesToWriteAPictureToATerminal) {
-  TempDir dir;
-  const std::string opt = quoted(test::dataFile("opt_two_jobs.log"));
-  // `script` gives the program a terminal as its standard output.
-  const std::string inner = quoted(KESTROVA_CLI) + " plot " + opt;
-  const std::string cmd = "script -qec " + quoted(inner) + " /dev/null >" +
-                          quoted(dir.file("tty")) + " 2>&1 </dev/null";
-  const int raw = std::system(cmd.c_str());
-  ASSERT_TRUE(WIFEXITED(raw));
-  EXPECT_EQ(WEXITSTATUS(raw), 2);
-  EXPECT_NE(test::readBytes(dir.file("tty")).find("plot writes a PNG picture"), std::string::npos)
-      << test::readBytes(dir.file("tty"));
-  EXPECT_EQ(test::readBytes(dir.file("tty")).find("PNG\r\n"), std::string::npos);
-
-  const CliRun toFile = test::runCli("plot " + opt);
-  EXPECT_EQ(toFile.status, 0) << toFile.err;
-  EXPECT_EQ(toFile.out.substr(0, 4), "\x89PNG");
+// The installed manual, kestrova-cli(1), has an entry for every command the tool has.
+TEST(CliHelp, TheManualDocumentsEveryCommand) {
+  const std::string manual =
+      test::readBytes(std::string(KESTROVA_TEST_DATA_DIR) + "/../../packaging/kestrova-cli.1");
+  ASSERT_FALSE(manual.empty());
+  for (const cli::CliCommand& c : cli::commands())
+    EXPECT_NE(manual.find(".TP\n.B " + std::string(c.name) + " "), std::string::npos) << c.name;
 }
 
 // The version, each command's own help, and the bash completion the tool writes, run in bash:

@@ -1,11 +1,7 @@
 #include <gtest/gtest.h>
-#include <sys/wait.h>
-
-#include <QImage>
-#include <cstdlib>
+#include <algorithm>
 #include <filesystem>
 
-#include "plot/qt/plot_painter.h"
 #include "shell/commands.h"
 #include "support/cli_run.h"
 #include "support/scripted_dialogs.h"
@@ -63,60 +59,8 @@ TEST(CliCycleCoords, TheChosenCycleOrTheMessage) {
   EXPECT_EQ(runCli("cycle-coords " + log).status, 2);
 }
 
-TEST(CliPlot, ThePictureOfThePlotWindowAtTheChosenSize) {
-  TempDir dir;
-  const std::string log = test::dataFile("opt_two_jobs.log");
-  const CliRun r =
-      runCli("plot " + quoted(log) + " -o " + quoted(dir.file("p.png")) + " --size 300x200");
-  EXPECT_EQ(r.status, 0) << r.err;
-  QImage written(QString::fromStdString(dir.file("p.png")));
-  ASSERT_FALSE(written.isNull());
-
-  // The same picture as the window paints, green line at the middle cycle.
-  test::ScriptedDialogs dialogs;
-  App app{dialogs, Environment{false, false}};  // no "dirinfo" left anywhere
-  dialogs.open(log);
-  ASSERT_TRUE(runCommand(app, ReadGaussianOptLogforPotentialSurface1Click));
-  ASSERT_TRUE(PlotthePotentialEnergySurface1Click(app));
-  EXPECT_EQ(written.convertToFormat(QImage::Format_RGB32), renderEnergyPlot(app, 300, 200));
-
-  TempDir empty;
-  test::writeBytes(empty.file("none.log"), " end\n");
-  const CliRun none =
-      runCli("plot " + quoted(empty.file("none.log")) + " -o " + quoted(empty.file("p.png")));
-  EXPECT_EQ(none.status, 1);
-  EXPECT_EQ(none.err, std::string(kNoEnergiesForPlot) + "\n");
-  EXPECT_FALSE(std::filesystem::exists(empty.file("p.png")));
-  for (const char* size : {"0x10", "300", "9000x10", "axb"})
-    EXPECT_EQ(runCli("plot " + quoted(log) + " --size " + size).status, 2) << size;
-}
-
-// The plot is painted by a program beside the tool; a tool copied without it says so and writes
-// nothing, while its other commands keep working.
-TEST(CliPlot, AProgramWithoutItsPlotProgramSaysSo) {
-  TempDir dir;
-  const std::string alone = dir.file("kestrova-cli");
-  std::filesystem::copy_file(KESTROVA_CLI, alone);
-  std::filesystem::permissions(alone, std::filesystem::perms::owner_exec,
-                               std::filesystem::perm_options::add);
-  const std::string log = quoted(test::dataFile("opt_two_jobs.log"));
-  const int status =
-      std::system((quoted(alone) + " plot " + log + " -o " + quoted(dir.file("p.png")) +
-                   " >/dev/null 2>" + quoted(dir.file("err")))
-                      .c_str());
-  ASSERT_TRUE(WIFEXITED(status));
-  EXPECT_EQ(WEXITSTATUS(status), 3);
-  EXPECT_NE(test::readBytes(dir.file("err"))
-                .find("Cannot run the plot program " + alone + "-plot: No such file or directory."),
-            std::string::npos)
-      << test::readBytes(dir.file("err"));
-  EXPECT_FALSE(std::filesystem::exists(dir.file("p.png")));
-  EXPECT_EQ(std::system((quoted(alone) + " energies " + log + " >/dev/null 2>&1").c_str()), 0);
-}
-
 TEST(CliEnergyCommands, EveryCorpusLogGivesItsOutputOrAMessage) {
   SKIP_WITHOUT_CORPUS();
-  TempDir dir;
   for (const auto& entry :
        std::filesystem::recursive_directory_iterator(test::corpusFile("gaussian-logs"))) {
     if (!entry.is_regular_file()) continue;
@@ -127,8 +71,6 @@ TEST(CliEnergyCommands, EveryCorpusLogGivesItsOutputOrAMessage) {
     const CliRun cycle =
         runCli("cycle-coords " + log + " " + std::to_string(std::max<long>(1, rows / 2)));
     EXPECT_LE(cycle.status, 1) << entry.path() << cycle.err;
-    const CliRun plot = runCli("plot " + log + " -o " + quoted(dir.file("p.png")));
-    EXPECT_EQ(plot.status, energies.status) << entry.path() << plot.err;
   }
 }
 

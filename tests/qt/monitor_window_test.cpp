@@ -7,6 +7,8 @@
 #include <QDeadlineTimer>
 #include <QFile>
 #include <QImage>
+#include <QMenu>
+#include <QMimeData>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTableView>
@@ -16,6 +18,7 @@
 
 #include "monitor/qt/charts_widget.h"
 #include "monitor/qt/profile_widget.h"
+#include "monitor/qt/recent_logs.h"
 #include "output/xyz_writer.h"
 #include "parse/convergence.h"
 #include "parse/frames.h"
@@ -288,14 +291,21 @@ TEST(MonitorWindow, ACompressedLog) {
   EXPECT_GT(w.log().steps().size(), 0u);
 }
 
-TEST(MonitorWindow, OneWindowPerLogFromTheMenu) {
+// The main window started in a folder of its own, and two logs to open monitors on.
+App& startedIn(App& app, const TempDir& folder) {
+  StartUp(app, folder.path());
+  return app;
+}
+struct Monitors : ::testing::Test {
   TempDir start;
   test::ScriptedDialogs dialogs;
   App app{dialogs};
-  StartUp(app, start.path());
-  MainWindow main(app);
+  MainWindow main{startedIn(app, start)};
   const std::string a = test::dataFile("convergence_two_jobs.log");
   const std::string b = test::dataFile("convergence_cut_in_table.log");
+};
+
+TEST_F(Monitors, OneWindowPerLogFromTheMenu) {
   dialogs.open(a).open(b).open(a).open(std::nullopt);
   for (int i = 0; i < 4; ++i) main.action("MonitorConvergence1")->trigger();
   EXPECT_TRUE(dialogs.allAnswered());
@@ -308,6 +318,80 @@ TEST(MonitorWindow, OneWindowPerLogFromTheMenu) {
   for (MonitorWindow* w : open) w->close();
   QTest::qWait(10);
   EXPECT_TRUE(waitFor([&] { return main.monitorWindows().isEmpty(); }));
+}
+
+// The monitor's File menu: the logs opened lately, newest first and each once, in every window;
+// choosing one (or "Open Log...") opens its monitor, or brings forward the one open on it.
+TEST_F(Monitors, RecentLogsAndOpenLogFromTheFileMenu) {
+  clearRecentLogs();
+  const auto recent = [] {
+    std::vector<std::string> logs;
+    for (const QString& log : recentLogs()) logs.push_back(log.toStdString());
+    return logs;
+  };
+  MonitorWindow* first = main.openMonitorOn(a);
+  main.openMonitorOn(b);
+  main.openMonitorOn(a);  // open already: brought forward
+  EXPECT_EQ(recent(), (std::vector<std::string>{b, a}));
+
+  first->fillRecentMenu();
+  QList<QAction*> items = first->recentMenu()->actions();
+  ASSERT_GE(items.size(), 2);
+  EXPECT_EQ(items[1]->data().toString().toStdString(), a);
+  items[1]->trigger();
+  EXPECT_EQ(main.monitorWindows().size(), 2);
+
+  // Open Log... asks for a log in the folder of the window's own.
+  const std::string c = test::dataFile("opt_two_jobs.log");
+  first->setExportDialogs(dialogs);
+  dialogs.open(c).open(std::nullopt);
+  QAction* open = first->findChild<QAction*>(QStringLiteral("MonitorOpenLog"));
+  ASSERT_NE(open, nullptr);
+  open->trigger();
+  open->trigger();  // cancelled
+  EXPECT_TRUE(dialogs.allAnswered());
+  ASSERT_EQ(main.monitorWindows().size(), 3);
+  EXPECT_EQ(main.monitorWindows()[2]->path(), c);
+  EXPECT_EQ(recent().front(), c);
+
+  // At most ten, the oldest dropped; a "&" in a name is shown as itself.
+  TempDir many;
+  for (int i = 0; i < 12; ++i)
+    rememberRecentLog(QString::fromStdString(many.file("r&" + std::to_string(i) + ".log")));
+  first->fillRecentMenu();
+  items = first->recentMenu()->actions();
+  EXPECT_EQ(recentLogs().size(), kRecentLogs);
+  EXPECT_EQ(items[0]->text().toStdString(), many.file("r&&11.log"));
+  EXPECT_EQ(recent().back(), many.file("r&2.log"));
+  items.last()->trigger();  // Clear Recent Logs
+  EXPECT_TRUE(recentLogs().isEmpty());
+  for (MonitorWindow* w : main.monitorWindows()) w->close();
+}
+
+// Log files dropped on the main window open their monitors; anything else is not taken.
+TEST_F(Monitors, DroppedOnTheMainWindowLogsOpenTheirs) {
+  const QPoint at(main.width() / 2, main.height() / 2);
+
+  QMimeData text;
+  text.setText(QStringLiteral("not a file"));
+  text.setUrls({QUrl(QStringLiteral("https://example.org/x.log"))});
+  QDragEnterEvent refused(at, Qt::CopyAction, &text, Qt::LeftButton, Qt::NoModifier);
+  QCoreApplication::sendEvent(&main, &refused);
+  EXPECT_FALSE(refused.isAccepted());
+
+  QMimeData files;
+  files.setUrls({QUrl::fromLocalFile(QString::fromStdString(a)),
+                 QUrl::fromLocalFile(QString::fromStdString(b))});
+  QDragEnterEvent enter(at, Qt::CopyAction, &files, Qt::LeftButton, Qt::NoModifier);
+  QCoreApplication::sendEvent(&main, &enter);
+  EXPECT_TRUE(enter.isAccepted());
+  QDropEvent drop(QPointF(at), Qt::CopyAction, &files, Qt::LeftButton, Qt::NoModifier);
+  QCoreApplication::sendEvent(&main, &drop);
+  const QList<MonitorWindow*> open = main.monitorWindows();
+  ASSERT_EQ(open.size(), 2);
+  EXPECT_EQ(open[0]->path(), a);
+  EXPECT_EQ(open[1]->path(), b);
+  for (MonitorWindow* w : open) w->close();
 }
 
 }  // namespace

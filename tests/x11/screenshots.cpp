@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QDeadlineTimer>
 #include <QDir>
+#include <QFile>
 #include <QHelpEvent>
 #include <QMenu>
 #include <QMenuBar>
@@ -14,6 +15,7 @@
 #include <QScreen>
 #include <QSpinBox>
 #include <QTableView>
+#include <QTemporaryDir>
 #include <QTest>
 #include <cstdio>
 #include <deque>
@@ -172,6 +174,20 @@ int run(const QString& folder, const std::string& optLog, const std::string& zma
   }
   settle({monitor});
   ok = grab(folder, QStringLiteral("monitor-selected.png"), monitor) && ok;
+  // The monitor's File menu, its recent logs open beside it.
+  auto* bar = monitor->findChild<QMenuBar*>(QStringLiteral("MonitorMenu"));
+  if (bar == nullptr || bar->actions().isEmpty()) return 1;
+  QMenu* monitorFile = bar->actions().at(0)->menu();
+  monitorFile->popup(bar->mapToGlobal(bar->actionGeometry(bar->actions().at(0)).bottomLeft()));
+  settle({monitorFile});
+  QAction* recentAction = monitor->recentMenu()->menuAction();
+  monitorFile->setActiveAction(recentAction);
+  monitor->recentMenu()->popup(
+      monitorFile->mapToGlobal(monitorFile->actionGeometry(recentAction).topRight()));
+  settle({monitor->recentMenu()});
+  ok = grab(folder, QStringLiteral("monitor-file-menu.png"), monitor) && ok;
+  monitor->recentMenu()->hide();
+  monitorFile->hide();
   monitor->close();
 
   // The monitor on a relaxed scan, its fifth point chosen, and on a two-dimensional scan.
@@ -207,6 +223,9 @@ int run(const QString& folder, const std::string& optLog, const std::string& zma
 }  // namespace kestrova
 
 int main(int argc, char** argv) {
+  // The recent logs the monitor windows keep go to a folder of this run's own.
+  QTemporaryDir config;
+  qputenv("XDG_CONFIG_HOME", QFile::encodeName(config.path()));
   QApplication app(argc, argv);
   if (argc != 6) {
     std::fprintf(stderr,

@@ -12,6 +12,7 @@
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QPlainTextEdit>
+#include <QProcess>
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QScreen>
@@ -327,6 +328,44 @@ TEST_F(WindowsTest, MonitorWindowFollowsALogBeingWritten) {
       QStringLiteral("Error termination in l9999 (the last job has ended, no longer following)")))
       << monitor->status().toStdString();
   monitor->close();
+}
+
+// The window titles on the display, as `xwininfo -tree` lists them.
+QString windowTitles() {
+  QProcess x;
+  x.start(QStringLiteral("xwininfo"), {QStringLiteral("-root"), QStringLiteral("-tree")});
+  x.waitForFinished();
+  return QString::fromUtf8(x.readAllStandardOutput());
+}
+
+// `kestrova LOG...` as a person starts it from a shell: the main window, and a monitor window on
+// each log named, titled with the log's name.
+TEST_F(WindowsTest, TheProgramOpensAMonitorOnEachLogNamed) {
+  QProcess program;
+  program.setWorkingDirectory(QString::fromStdString(start.path()));
+  program.start(QStringLiteral(KESTROVA_PROGRAM),
+                {QString::fromStdString(test::dataFile("convergence_two_jobs.log")),
+                 QString::fromStdString(test::dataFile("opt_two_jobs.log"))});
+  ASSERT_TRUE(program.waitForStarted());
+  const QString caption =
+      QString::fromUtf8(kMainWindowCaption.data(), static_cast<int>(kMainWindowCaption.size()));
+  EXPECT_TRUE(eventually(
+      [&] {
+        const QString titles = windowTitles();
+        return titles.contains(QStringLiteral("\"Convergence - convergence_two_jobs.log\"")) &&
+               titles.contains(QStringLiteral("\"Convergence - opt_two_jobs.log\"")) &&
+               titles.contains(QLatin1Char('"') + caption + QLatin1Char('"'));
+      },
+      3 * kSettle))
+      << windowTitles().toStdString();
+  program.terminate();
+  EXPECT_TRUE(program.waitForFinished(kSettle));
+
+  QProcess unknown;
+  unknown.start(QStringLiteral(KESTROVA_PROGRAM), {QStringLiteral("--bogus")});
+  ASSERT_TRUE(unknown.waitForFinished(kSettle));
+  EXPECT_EQ(unknown.exitCode(), 2);
+  EXPECT_TRUE(unknown.readAllStandardError().contains("kestrova: unknown option --bogus\nusage:"));
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "monitor/qt/monitor_window.h"
 
+#include <QAction>
 #include <QBuffer>
 #include <QCheckBox>
 #include <QFileDialog>
@@ -8,6 +9,8 @@
 #include <QHeaderView>
 #include <QImage>
 #include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
 #include <QMessageBox>
 #include <QPainter>
 #include <QPdfWriter>
@@ -23,6 +26,7 @@
 #include "monitor/qt/charts_widget.h"
 #include "monitor/qt/monitor_reader.h"
 #include "monitor/qt/profile_widget.h"
+#include "monitor/qt/recent_logs.h"
 #include "monitor/qt/steps_model.h"
 #include "output/atomic_file.h"
 #include "parse/errors.h"
@@ -49,6 +53,46 @@ QString fileText(const std::string& path) {
 }
 
 }  // namespace
+
+void MonitorWindow::buildMenu(QVBoxLayout* layout) {
+  auto* bar = new QMenuBar(this);
+  bar->setObjectName(QStringLiteral("MonitorMenu"));
+  QMenu* file = bar->addMenu(QStringLiteral("&File"));
+  QAction* open = file->addAction(QStringLiteral("&Open Log..."));
+  open->setObjectName(QStringLiteral("MonitorOpenLog"));
+  open->setShortcut(QKeySequence::Open);
+  connect(open, &QAction::triggered, this, [this] {
+    const std::string folder = std::filesystem::path(m_path).parent_path().string();
+    if (const auto chosen = m_exportDialogs->chooseOpenFile(folder)) emit openLogRequested(*chosen);
+  });
+  m_recent = file->addMenu(QStringLiteral("&Recent Logs"));
+  m_recent->setObjectName(QStringLiteral("MonitorRecentLogs"));
+  // Filled as it opens: another window may have added a log since.
+  connect(m_recent, &QMenu::aboutToShow, this, &MonitorWindow::fillRecentMenu);
+  fillRecentMenu();
+  file->addSeparator();
+  QAction* close = file->addAction(QStringLiteral("&Close"));
+  close->setShortcut(QKeySequence::Close);
+  connect(close, &QAction::triggered, this, &QWidget::close);
+  layout->setMenuBar(bar);
+}
+
+void MonitorWindow::fillRecentMenu() {
+  m_recent->clear();
+  const QStringList logs = recentLogs();
+  for (const QString& log : logs) {
+    // "&" would otherwise mark the next character as the action's key.
+    QAction* a = m_recent->addAction(QString(log).replace(QLatin1Char('&'), QStringLiteral("&&")));
+    a->setData(log);
+    connect(a, &QAction::triggered, this,
+            [this, log] { emit openLogRequested(QFile::encodeName(log).toStdString()); });
+  }
+  if (logs.isEmpty()) m_recent->addAction(QStringLiteral("(none)"))->setEnabled(false);
+  m_recent->addSeparator();
+  QAction* clear = m_recent->addAction(QStringLiteral("Clear Recent Logs"));
+  clear->setEnabled(!logs.isEmpty());
+  connect(clear, &QAction::triggered, this, [] { clearRecentLogs(); });
+}
 
 QString exportFilter() {
   return QStringLiteral("PNG image (*.png);;SVG drawing (*.svg);;PDF document (*.pdf)");
@@ -112,8 +156,10 @@ MonitorWindow::MonitorWindow(std::string path, std::optional<bool> follow, int i
   bar->addWidget(m_export);
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(6, 6, 6, 6);
+  buildMenu(layout);
   layout->addWidget(splitter, 1);
   layout->addLayout(bar);
+  rememberRecentLog(fileText(m_path));
 
   // The plots follow the selected step's job; with none selected, the last job, the one a
   // running log is writing.

@@ -16,8 +16,10 @@
 
 class QCheckBox;
 class QLabel;
+class QMenu;
 class QPushButton;
 class QSplitter;
+class QVBoxLayout;
 class QTableView;
 
 namespace kestrova {
@@ -52,9 +54,13 @@ class MonitorWindow : public QWidget {
   // error message, empty on success.
   QString exportPlots(const QString& path) const;
 
-  // "Export geometry..." (of the selected step) and "Export all frames...": the save dialog and
-  // the messages come from `dialogs` from now on.
+  // "Export geometry..." (of the selected step), "Export all frames..." and File > "Open Log...":
+  // the file dialogs and the messages come from `dialogs` from now on.
   void setExportDialogs(Dialogs& dialogs) { m_exportDialogs = &dialogs; }
+  // File > "Recent Logs": the logs the monitor was opened on lately (filled when shown).
+  QMenu* recentMenu() const { return m_recent; }
+  // Fills "Recent Logs" as the settings have it now.
+  void fillRecentMenu();
   QPushButton* exportGeometryButton() const { return m_exportGeometry; }
   QPushButton* exportFramesButton() const { return m_exportFrames; }
   // The profile of the log's scan, shown when it holds one.
@@ -63,6 +69,9 @@ class MonitorWindow : public QWidget {
  signals:
   // Every time the window has taken what the reader read.
   void updated();
+  // File > "Open Log..." or a recent log chosen: the main window opens (or brings forward) the
+  // monitor on it.
+  void openLogRequested(const std::string& path);
 
  private:
   void startRead();
@@ -73,6 +82,7 @@ class MonitorWindow : public QWidget {
   void exportSelectedGeometry();
   void runExport(const std::function<void(App&)>& command);
   void readProfile();
+  void buildMenu(QVBoxLayout* layout);
   void takeProfile();
 
   std::string m_path;
@@ -86,6 +96,7 @@ class MonitorWindow : public QWidget {
   QPushButton* m_exportGeometry;
   QPushButton* m_exportFrames;
   ScanProfileWidget* m_profile;
+  QMenu* m_recent;
   // The line of the step or scan point whose geometry "Export geometry..." writes.
   std::optional<std::int64_t> m_exportLine;
   // Reads what the log gained since its last poll; polled on a thread of its own, one poll at a

@@ -3,10 +3,12 @@
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDropEvent>
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QHeaderView>
 #include <QMenuBar>
+#include <QMimeData>
 #include <QScreen>
 #include <QTableView>
 
@@ -54,6 +56,8 @@ MainWindow::MainWindow(App& app) : m_app(app) {
   setFont(windowFont());
   // 719 x 664 pixels with its frame, at the screen's top-left corner.
   placeOuter(this, QRect(0, 0, 719, 664));
+  // Log files dropped here open in monitor windows.
+  setAcceptDrops(true);
 
   auto* central = new QWidget(this);
   auto* layout = new QGridLayout(central);
@@ -163,6 +167,8 @@ MonitorWindow* MainWindow::openMonitorOn(const std::string& path) {
     }
   }
   auto* w = new MonitorWindow(path);
+  connect(w, &MonitorWindow::openLogRequested, this,
+          [this](const std::string& log) { openMonitorOn(log); });
   // Each further window a little below and to the right of the one before.
   const QRect screen = this->screen()->availableGeometry();
   const int shift = 28 * static_cast<int>(m_monitors.size() % 8);
@@ -177,6 +183,30 @@ MonitorWindow* MainWindow::openMonitorOn(const std::string& path) {
   w->activateWindow();
   m_monitors.append(w);
   return w;
+}
+
+namespace {
+
+// The local files among what is dragged: logs to monitor.
+std::vector<std::string> droppedFiles(const QMimeData* data) {
+  std::vector<std::string> files;
+  if (data == nullptr) return files;
+  for (const QUrl& url : data->urls())
+    if (url.isLocalFile()) files.push_back(QFile::encodeName(url.toLocalFile()).toStdString());
+  return files;
+}
+
+}  // namespace
+
+void MainWindow::dragEnterEvent(QDragEnterEvent* event) {
+  if (!droppedFiles(event->mimeData()).empty()) event->acceptProposedAction();
+}
+
+void MainWindow::dropEvent(QDropEvent* event) {
+  const std::vector<std::string> files = droppedFiles(event->mimeData());
+  if (files.empty()) return;
+  event->acceptProposedAction();
+  for (const std::string& file : files) openMonitorOn(file);
 }
 
 QList<MonitorWindow*> MainWindow::monitorWindows() const {

@@ -41,7 +41,8 @@ class MainWindow : public QMainWindow, public WindowGeometry {
   // "Energy Change during the Optimization": opens the plot window when energies are loaded.
   void openPlot();
 
-  // Opens a monitor window on a chosen log, or brings forward the one already open on it.
+  // Opens a monitor window on a chosen log, or brings forward the one already open on it. Log
+  // files dropped on the window, and those named on the program's command line, open so too.
   void openMonitor();
   MonitorWindow* openMonitorOn(const std::string& path);
   QList<MonitorWindow*> monitorWindows() const;
@@ -51,6 +52,8 @@ class MainWindow : public QMainWindow, public WindowGeometry {
 
  protected:
   void closeEvent(QCloseEvent* event) override;
+  void dragEnterEvent(QDragEnterEvent* event) override;
+  void dropEvent(QDropEvent* event) override;
 
  private:
   void buildMenu();
