@@ -319,24 +319,48 @@ void usage(std::FILE* to) {
 
 }  // namespace
 
+namespace {
+
+// An option of a command as its usage line names it: "--format table|csv|tsv|json" (a value of
+// those), "--frame K" (a value of the person's own) or "--all" (none).
+struct UsageOption {
+  std::string name;   // without "--"
+  std::string value;  // "table|csv|tsv|json", "K" or empty
+};
+
+// A command's options, each once, in the order its usage line names them.
+std::vector<UsageOption> usageOptions(const CliCommand& c) {
+  static const std::regex option(R"(--([a-z][a-z-]*)(?: ([a-z]+(?:\|[a-z]+)+|[A-Z][A-Za-z,.]*))?)");
+  std::vector<UsageOption> options;
+  const std::string args(c.arguments);
+  for (auto it = std::sregex_iterator(args.begin(), args.end(), option);
+       it != std::sregex_iterator(); ++it) {
+    const std::string name = (*it)[1];
+    if (std::none_of(options.begin(), options.end(),
+                     [&](const UsageOption& o) { return o.name == name; }))
+      options.push_back({name, (*it)[2]});
+  }
+  return options;
+}
+
+}  // namespace
+
 std::string bashCompletion() {
   // Each command's options as its usage line names them: "--format table|csv|tsv|json" offers
   // those values, "--frame K" a value of the person's own, "--all" none.
-  const std::regex option(R"((--[a-z-]+)( [a-z]+(?:\|[a-z]+)+| [A-Z][A-Za-z,.]*)?)");
   std::string names, cases, values;
   std::vector<std::string> valued;
   for (const auto& c : commands()) {
     names += " " + std::string(c.name);
     std::string opts = "-o --help";
-    const std::string args(c.arguments);
-    for (auto it = std::sregex_iterator(args.begin(), args.end(), option);
-         it != std::sregex_iterator(); ++it) {
-      const std::string name = (*it)[1], value = (*it)[2];
-      if (opts.find(" " + name) == std::string::npos) opts += " " + name;
-      if (value.empty() || std::find(valued.begin(), valued.end(), name) != valued.end()) continue;
+    for (const UsageOption& o : usageOptions(c)) {
+      const std::string name = "--" + o.name;
+      opts += " " + name;
+      if (o.value.empty() || std::find(valued.begin(), valued.end(), name) != valued.end())
+        continue;
       valued.push_back(name);
-      if (value.find('|') != std::string::npos) {
-        std::string choices = value.substr(1);
+      if (o.value.find('|') != std::string::npos) {
+        std::string choices = o.value;
         std::replace(choices.begin(), choices.end(), '|', ' ');
         values += "    " + name + ") COMPREPLY=($(compgen -W \"" + choices +
                   "\" -- \"$cur\")); return ;;\n";
@@ -492,11 +516,7 @@ namespace {
 // The options a command takes, as its usage line names them; those among its flags take no value.
 std::vector<std::string> optionNames(const CliCommand& c) {
   std::vector<std::string> names;
-  const std::regex option(R"(--([a-z][a-z-]*))");
-  const std::string args(c.arguments);
-  for (auto it = std::sregex_iterator(args.begin(), args.end(), option);
-       it != std::sregex_iterator(); ++it)
-    if (std::find(names.begin(), names.end(), (*it)[1]) == names.end()) names.push_back((*it)[1]);
+  for (const UsageOption& o : usageOptions(c)) names.push_back(o.name);
   return names;
 }
 

@@ -25,6 +25,12 @@ struct Column {
 // row's texts are not copied before they reach the output.
 using Cells = std::vector<std::optional<std::string_view>>;
 
+// The cell of a text: missing when it is empty.
+inline std::optional<std::string_view> cell(std::string_view text) {
+  if (text.empty()) return std::nullopt;
+  return text;
+}
+
 // Writes rows as they come, so that a followed log's rows appear at once.
 class RowWriter {
  public:

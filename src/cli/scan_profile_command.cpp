@@ -66,10 +66,9 @@ int scanProfile(const Invocation& inv) {
     const std::string relative = e && lowest ? formatEnergyChangeKcal(*lowest, *e) : std::string();
     cells.clear();
     cells.emplace_back(point);
-    for (const std::string& v : p.values)
-      cells.push_back(v.empty() ? std::nullopt : std::optional<std::string_view>(v));
-    cells.push_back(p.energy.empty() ? std::nullopt : std::optional<std::string_view>(p.energy));
-    cells.push_back(relative.empty() ? std::nullopt : std::optional<std::string_view>(relative));
+    for (const std::string& v : p.values) cells.push_back(cell(v));
+    cells.push_back(cell(p.energy));
+    cells.push_back(cell(relative));
     cells.emplace_back(scanPointStatusName(p.status));
     writer.row(cells);
   }

@@ -46,11 +46,6 @@ struct FileResult {
   bool done = false;
 };
 
-std::optional<std::string_view> cell(const std::string& text) {
-  if (text.empty()) return std::nullopt;
-  return text;
-}
-
 void writeRows(RowWriter& writer, const std::string& file, const FileResult& r) {
   Cells cells;
   if (!r.problem.empty()) {

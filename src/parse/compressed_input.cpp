@@ -4,6 +4,7 @@
 #include <archive_entry.h>
 
 #include <fcntl.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
@@ -61,7 +62,27 @@ struct DecompressedStream::Archive {
 };
 
 DecompressedStream::DecompressedStream(const std::string& path)
-    : m_path(path), m_compression(compressionOfFile(path)), m_archive(std::make_unique<Archive>()) {
+    : m_path(path), m_archive(std::make_unique<Archive>()) {
+  m_ownFd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (m_ownFd < 0) throw FileError(m_path, "open", systemReason(errno));
+  try {
+    char head[8];
+    const std::size_t n = readAt(m_ownFd, head, sizeof head, 0, path);
+    m_compression = compressionOf(std::string_view(head, n));
+    start(m_ownFd);
+  } catch (...) {
+    // No destructor runs for a stream whose constructor throws.
+    ::close(m_ownFd);
+    throw;
+  }
+}
+
+DecompressedStream::DecompressedStream(int fd, const std::string& path, Compression compression)
+    : m_path(path), m_compression(compression), m_archive(std::make_unique<Archive>()) {
+  start(fd);
+}
+
+void DecompressedStream::start(int fd) {
   if (m_compression == Compression::None)
     throw FileError(m_path, "decompress", "it is not compressed in a known way");
   archive* a = m_archive->a;
@@ -72,13 +93,17 @@ DecompressedStream::DecompressedStream(const std::string& path)
   archive_read_support_filter_zstd(a);
   archive_read_support_format_raw(a);
   archive_entry* entry = nullptr;
-  if (archive_read_open_filename(a, m_path.c_str(), 1 << 20) != ARCHIVE_OK ||
+  if (archive_read_open_fd(a, fd, 1 << 20) != ARCHIVE_OK ||
       archive_read_next_header(a, &entry) != ARCHIVE_OK) {
     throw damaged();
   }
 }
 
-DecompressedStream::~DecompressedStream() = default;
+DecompressedStream::~DecompressedStream() {
+  // libarchive reads the descriptor and leaves it open.
+  m_archive.reset();
+  if (m_ownFd >= 0) ::close(m_ownFd);
+}
 
 FileError DecompressedStream::damaged() const {
   const char* why = archive_error_string(m_archive->a);

@@ -28,6 +28,9 @@ class DecompressedStream {
  public:
   // Throws FileError when the file cannot be opened or is not compressed in a known way.
   explicit DecompressedStream(const std::string& path);
+  // The data of `fd` (open on `path`, at its start, compressed as `compression` says), which
+  // stays open and is the caller's: the file the caller looked at is the very one decompressed.
+  DecompressedStream(int fd, const std::string& path, Compression compression);
   ~DecompressedStream();
   DecompressedStream(const DecompressedStream&) = delete;
   DecompressedStream& operator=(const DecompressedStream&) = delete;
@@ -38,11 +41,14 @@ class DecompressedStream {
 
  private:
   struct Archive;
+  // Opens the archive reading on `fd`.
+  void start(int fd);
   // The error of data libarchive could not decompress, with its reason.
   FileError damaged() const;
   std::string m_path;
   Compression m_compression = Compression::None;
   std::unique_ptr<Archive> m_archive;
+  int m_ownFd = -1;  // opened by the stream itself, from a path
 };
 
 }  // namespace kestrova

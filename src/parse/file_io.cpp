@@ -24,23 +24,18 @@ namespace {
 // are kept while the compressed file stays the same, so that a command that opens its file more
 // than once (and a window that reads it again) decompresses it once.
 struct Decompressed {
-  std::uint64_t device = 0, inode = 0, size = 0;
-  std::int64_t seconds = 0, nanoseconds = 0;
+  FileStamp stamp;
   int fd = -1;
 };
 std::mutex g_decompressedMutex;
 std::deque<Decompressed> g_decompressed;
 constexpr std::size_t kDecompressedKept = 4;
 
-Decompressed stampOf(const struct stat& st) {
-  return {static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino),
-          static_cast<std::uint64_t>(st.st_size), static_cast<std::int64_t>(st.st_mtim.tv_sec),
-          static_cast<std::int64_t>(st.st_mtim.tv_nsec)};
-}
-
-bool sameFile(const Decompressed& a, const Decompressed& b) {
-  return a.device == b.device && a.inode == b.inode && a.size == b.size && a.seconds == b.seconds &&
-         a.nanoseconds == b.nanoseconds;
+FileStamp stampOf(const struct stat& st) {
+  return FileStamp{static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino),
+                   static_cast<std::uint64_t>(st.st_size),
+                   static_cast<std::int64_t>(st.st_ctim.tv_sec),
+                   static_cast<std::int64_t>(st.st_ctim.tv_nsec)};
 }
 
 // A reading of its own (its own offset) of the kept file.
@@ -51,12 +46,15 @@ int reopen(int fd, const std::string& path) {
   return again;
 }
 
-int decompressedFile(const std::string& path, const struct stat& st) {
-  const Decompressed stamp = stampOf(st);
+// The decompressed data of `compressed` (open on `path`, described by `st`), as a file
+// descriptor of its own.
+int decompressedFile(int compressed, const std::string& path, const struct stat& st,
+                     Compression compression) {
+  const FileStamp stamp = stampOf(st);
   {
     const std::lock_guard lock(g_decompressedMutex);
     for (const Decompressed& d : g_decompressed)
-      if (sameFile(d, stamp)) return reopen(d.fd, path);
+      if (d.stamp == stamp) return reopen(d.fd, path);
   }
   const char* tmp = std::getenv("TMPDIR");
   const std::string folder = tmp != nullptr && *tmp != '\0' ? tmp : "/tmp";
@@ -69,7 +67,7 @@ int decompressedFile(const std::string& path, const struct stat& st) {
     ::unlink(name.c_str());
   }
   try {
-    DecompressedStream in(path);
+    DecompressedStream in(compressed, path, compression);
     std::vector<char> buf(1 << 20);
     while (const std::size_t n = in.read(buf.data(), buf.size())) {
       if (const int e = writeAll(out, buf.data(), n))
@@ -79,11 +77,9 @@ int decompressedFile(const std::string& path, const struct stat& st) {
     ::close(out);
     throw;
   }
-  Decompressed kept = stamp;
-  kept.fd = out;
   const int fd = reopen(out, path);
   const std::lock_guard lock(g_decompressedMutex);
-  g_decompressed.push_back(kept);
+  g_decompressed.push_back({stamp, out});
   if (g_decompressed.size() > kDecompressedKept) {
     ::close(g_decompressed.front().fd);
     g_decompressed.pop_front();
@@ -110,10 +106,18 @@ int openForReading(const std::string& path, std::uint64_t& size) {
   if (S_ISREG(st.st_mode) && st.st_size >= 4) {
     char head[8];
     const ssize_t n = ::pread(fd, head, sizeof head, 0);
-    if (n > 0 &&
-        compressionOf(std::string_view(head, static_cast<std::size_t>(n))) != Compression::None) {
-      ::close(fd);
-      fd = decompressedFile(path, st);
+    const Compression compression =
+        n > 0 ? compressionOf(std::string_view(head, static_cast<std::size_t>(n)))
+              : Compression::None;
+    if (compression != Compression::None) {
+      const int compressed = fd;
+      try {
+        fd = decompressedFile(compressed, path, st, compression);
+      } catch (...) {
+        ::close(compressed);
+        throw;
+      }
+      ::close(compressed);
       if (::fstat(fd, &st) != 0) {
         const int e = errno;
         ::close(fd);
@@ -170,10 +174,7 @@ std::size_t readAt(int fd, char* into, std::size_t count, std::uint64_t offset,
 std::optional<FileStamp> fileStamp(const std::string& path) {
   struct stat st {};
   if (::stat(path.c_str(), &st) != 0) return std::nullopt;
-  return FileStamp{static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino),
-                   static_cast<std::uint64_t>(st.st_size),
-                   static_cast<std::int64_t>(st.st_ctim.tv_sec),
-                   static_cast<std::int64_t>(st.st_ctim.tv_nsec)};
+  return stampOf(st);
 }
 
 FdCloser::~FdCloser() {

@@ -36,16 +36,6 @@ bool holds(std::string_view line, std::string_view text) {
   return line.find(text) != std::string_view::npos;
 }
 
-// The word after the first `sign` ("=" or ":") at or after `from`, or empty.
-std::string_view wordAfter(std::string_view line, char sign, std::size_t from = 0) {
-  const std::size_t at = line.find(sign, from);
-  if (at == std::string_view::npos) return {};
-  const std::size_t begin = line.find_first_not_of(' ', at + 1);
-  if (begin == std::string_view::npos) return {};
-  const std::size_t end = std::min(line.size(), line.find(' ', begin));
-  return line.substr(begin, end - begin);
-}
-
 // Whether a route asks for a geometry optimisation: the Opt keyword, or a compound method whose
 // first step is one. A frequency job prints a "Converged?" table too (and Gaussian 03 then says
 // "Optimization completed"), but optimises nothing.

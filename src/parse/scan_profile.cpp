@@ -255,12 +255,10 @@ void ProfilePass::take(const FoundLine& found) {
   switch (found.needle) {
     case kScfDone: {
       // " SCF Done:  E(RB3LYP) =  -382.308266559     A.U. after   10 cycles": the word after "=".
-      const std::size_t eq = line.find('=');
-      if (eq == std::string_view::npos) return;
-      const std::size_t from = line.find_first_not_of(' ', eq + 1);
-      if (from == std::string_view::npos) return;
-      const std::size_t to = std::min(line.size(), line.find(' ', from));
-      m_lastScf.assign(line.substr(from, to - from));
+      const std::string_view energy = wordAfter(line, '=');
+      if (energy.empty()) return;
+      m_lastScf.assign(energy);
+      const std::size_t to = static_cast<std::size_t>(energy.data() - line.data()) + energy.size();
       // A rigid scan's point is complete with its energy: with the "A.U." after it, so that the
       // last line of a log still being written is not taken cut inside the number.
       if (m_rigidStep && line.find("A.U.", to) != std::string_view::npos) takeRigidPoint(found);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <string>
 #include <string_view>
 
@@ -34,6 +35,16 @@ inline std::string lowered(std::string_view s) {
 
 inline bool trimmedIs(std::string_view line, std::string_view literal) {
   return trimmed(line) == literal;
+}
+
+// The word after the first `sign` ("=" or ":") at or after `from`, or empty: a view into `line`.
+inline std::string_view wordAfter(std::string_view line, char sign, std::size_t from = 0) {
+  const std::size_t at = line.find(sign, from);
+  if (at == std::string_view::npos) return {};
+  const std::size_t begin = line.find_first_not_of(' ', at + 1);
+  if (begin == std::string_view::npos) return {};
+  const std::size_t end = std::min(line.size(), line.find(' ', begin));
+  return line.substr(begin, end - begin);
 }
 
 // A line of hyphens only, blanks aside: what frames the route and the title a log echoes.

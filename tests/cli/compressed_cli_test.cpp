@@ -16,42 +16,52 @@ using test::quoted;
 using test::replaced;
 using test::runCli;
 
-// Copies of corpus logs made by gzip, bzip2, xz and zstd under a name that does not say so: each
-// command writes what it writes for the plain log, messages and line numbers included (the file's
-// name aside).
-TEST(CliCompressed, EveryCommandReadsTheFourFormats) {
-  SKIP_WITHOUT_CORPUS();
+// Copies of `plain` made by gzip, bzip2, xz and zstd under a name that does not say so: each
+// command writes what it writes for the plain file, messages and line numbers included (the
+// file's name aside).
+void expectCompressedCopiesReadAsThePlainFile(const std::string& plain,
+                                              const std::vector<std::string>& commands) {
   test::TempDir dir;
-  const char* commands[] = {"final-coords",
-                            "energies",
-                            "scan-energies",
-                            "final-zmatrix",
-                            "convergence --format csv",
-                            "xyz --all",
-                            "scan-profile --format csv",
-                            "gjf",
-                            "summary --format csv"};
-  for (const char* log :
-       {"g16/dvb_scan_relaxed.log", "g09/A01.NH3.C3v.100.com.log", "g16/nosymm.log"}) {
-    const std::string plain = test::corpusFile(std::string("gaussian-logs/") + log);
-    for (const char* tool : {"gzip", "bzip2", "xz", "zstd -q"}) {
-      SCOPED_TRACE(std::string(log) + " " + tool);
-      const std::string packed = dir.file("packed.log");
-      ASSERT_EQ(std::system(
-                    (std::string(tool) + " -c " + quoted(plain) + " > " + quoted(packed)).c_str()),
-                0);
-      for (const char* command : commands) {
-        SCOPED_TRACE(command);
-        const std::string c(command);
-        const std::string name = c.substr(0, c.find(' ')), options = c.substr(name.size());
-        const CliRun a = runCli(name + " " + quoted(plain) + options);
-        const CliRun b = runCli(name + " " + quoted(packed) + options);
-        EXPECT_EQ(b.status, a.status);
-        EXPECT_EQ(replaced(b.out, packed, plain), a.out);
-        EXPECT_EQ(replaced(b.err, packed, plain), a.err);
-      }
+  for (const char* tool : {"gzip", "bzip2", "xz", "zstd -q"}) {
+    SCOPED_TRACE(plain + " " + tool);
+    const std::string packed = dir.file("packed.log");
+    ASSERT_EQ(
+        std::system((std::string(tool) + " -c " + quoted(plain) + " > " + quoted(packed)).c_str()),
+        0);
+    for (const std::string& c : commands) {
+      SCOPED_TRACE(c);
+      const std::string name = c.substr(0, c.find(' ')), options = c.substr(name.size());
+      const CliRun a = runCli(name + " " + quoted(plain) + options);
+      const CliRun b = runCli(name + " " + quoted(packed) + options);
+      EXPECT_EQ(b.status, a.status);
+      EXPECT_EQ(replaced(b.out, packed, plain), a.out);
+      EXPECT_EQ(replaced(b.err, packed, plain), a.err);
     }
   }
+}
+
+TEST(CliCompressed, EveryCommandReadsTheFourFormats) {
+  SKIP_WITHOUT_CORPUS();
+  for (const char* log :
+       {"g16/dvb_scan_relaxed.log", "g09/A01.NH3.C3v.100.com.log", "g16/nosymm.log"}) {
+    expectCompressedCopiesReadAsThePlainFile(
+        test::corpusFile(std::string("gaussian-logs/") + log),
+        {"final-coords", "energies", "scan-energies", "final-zmatrix", "convergence --format csv",
+         "xyz --all", "scan-profile --format csv", "gjf", "summary --format csv"});
+  }
+}
+
+// The structure files of the other programs, compressed, read as they read plain.
+TEST(CliCompressed, StructureFilesInTheFourFormats) {
+  const struct {
+    const char* file;
+    const char* command;
+  } cases[] = {{"cartesian_table.txt", "read-cartesian"},
+               {"csf_two_tables.csf", "read-csf"},
+               {"pdb_run_from_line_one.pdb", "read-pdb-spartan"},
+               {"pdb_interrupted_run.pdb", "read-pdb-mercury"}};
+  for (const auto& c : cases)
+    expectCompressedCopiesReadAsThePlainFile(test::dataFile(c.file), {c.command});
 }
 
 // Compressed files as found: the corpus's own gzipped logs.
