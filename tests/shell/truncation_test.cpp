@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <filesystem>
 
 #include "support/answering_dialogs.h"
@@ -31,30 +32,49 @@ std::vector<std::size_t> cutsFor(const test::Reader& reader, std::string_view by
   return cuts;
 }
 
-TEST(Truncation, EveryReaderEndsCleanlyOnEveryPrefixOfItsInputs) {
+// One test per reader, so that the readers' cuts run side by side.
+class Truncation : public ::testing::TestWithParam<std::size_t> {};
+
+TEST_P(Truncation, EndsCleanlyOnEveryPrefixOfItsInputs) {
   if (!test::corpusAvailable()) std::cout << "corpus not found: fixtures only\n";
-  for (const test::Reader& reader : test::readers()) {
-    for (const std::string& input : test::readerInputs(reader)) {
-      const std::string bytes = test::readBytes(input);
-      // In memory where the system offers it: thousands of cuts on a disk cost seconds each.
-      TempDir dir(std::filesystem::is_directory("/dev/shm") ? "/dev/shm" : "");
-      const std::string copy = dir.file(std::filesystem::path(input).filename().string());
-      test::writeBytes(copy, bytes);
-      // Longest first: each prefix is the copy cut shorter, so the file is written once.
-      for (std::size_t cut : cutsFor(reader, bytes)) {
-        ASSERT_EQ(::truncate(copy.c_str(), static_cast<off_t>(cut)), 0);
-        test::AnsweringDialogs dialogs;
-        dialogs.input = copy;
-        App app(dialogs, Environment{false, false});
-        test::runCommandsOn(app, reader.commands);
-        SCOPED_TRACE(std::string(reader.name) + " on " + input + " cut at byte " +
-                     std::to_string(cut));
-        EXPECT_EQ(dialogs.unclearError(), std::nullopt);
-        reader.checkPrefix(std::string_view(bytes).substr(0, cut), app, dialogs.shown);
-      }
+  const test::Reader& reader = test::readers().at(GetParam());
+  for (const std::string& input : test::readerInputs(reader)) {
+    const std::string bytes = test::readBytes(input);
+    // In memory where the system offers it: thousands of cuts on a disk cost seconds each.
+    TempDir dir(std::filesystem::is_directory("/dev/shm") ? "/dev/shm" : "");
+    const std::string copy = dir.file(std::filesystem::path(input).filename().string());
+    test::writeBytes(copy, bytes);
+    // Longest first: each prefix is the copy cut shorter, so the file is written once.
+    for (std::size_t cut : cutsFor(reader, bytes)) {
+      ASSERT_EQ(::truncate(copy.c_str(), static_cast<off_t>(cut)), 0);
+      test::AnsweringDialogs dialogs;
+      dialogs.input = copy;
+      App app(dialogs, Environment{false, false});
+      test::runCommandsOn(app, reader.commands);
+      SCOPED_TRACE(std::string(reader.name) + " on " + input + " cut at byte " +
+                   std::to_string(cut));
+      EXPECT_EQ(dialogs.unclearError(), std::nullopt);
+      reader.checkPrefix(std::string_view(bytes).substr(0, cut), app, dialogs.shown);
     }
   }
 }
+
+INSTANTIATE_TEST_SUITE_P(EveryReader, Truncation,
+                         ::testing::Range<std::size_t>(0, test::readers().size()),
+                         [](const ::testing::TestParamInfo<std::size_t>& info) {
+                           // "Z-matrix of a log" as ZMatrixOfALog.
+                           std::string name;
+                           bool upper = true;
+                           for (char c : test::readers().at(info.param).name) {
+                             if (std::isalnum(static_cast<unsigned char>(c)) == 0) {
+                               upper = true;
+                               continue;
+                             }
+                             name += upper ? static_cast<char>(std::toupper(c)) : c;
+                             upper = false;
+                           }
+                           return name;
+                         });
 
 }  // namespace
 }  // namespace kestrova
