@@ -1,22 +1,18 @@
 #include "monitor/qt/monitor_window.h"
 
 #include <QAction>
-#include <QBuffer>
 #include <QCheckBox>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QHeaderView>
-#include <QImage>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QPainter>
-#include <QPdfWriter>
 #include <QPushButton>
 #include <QSplitter>
-#include <QSvgGenerator>
 #include <QTableView>
 #include <QVBoxLayout>
 #include <chrono>
@@ -28,10 +24,10 @@
 #include "monitor/qt/profile_widget.h"
 #include "monitor/qt/recent_logs.h"
 #include "monitor/qt/steps_model.h"
-#include "output/atomic_file.h"
 #include "parse/errors.h"
 #include "shell/geometry_export.h"
 #include "shell/qt/fonts.h"
+#include "view/qt/picture_file.h"
 
 namespace kestrova {
 
@@ -315,48 +311,10 @@ void MonitorWindow::showStatus() {
 QString MonitorWindow::exportPlots(const QString& path) const {
   const QSize size = m_charts->size();
   const ChartsPicture picture = m_charts->picture(size);
-  const QString suffix = QFileInfo(path).suffix().toLower();
-  QByteArray bytes;
-  QBuffer buffer(&bytes);
-  buffer.open(QIODevice::WriteOnly);
-  if (suffix == QLatin1String("png")) {
-    QImage image(size, QImage::Format_RGB32);
-    image.fill(Qt::white);
-    {
-      QPainter p(&image);
-      paintCharts(p, picture);
-    }
-    image.save(&buffer, "PNG");
-  } else if (suffix == QLatin1String("svg")) {
-    QSvgGenerator svg;
-    svg.setOutputDevice(&buffer);
-    svg.setSize(size);
-    svg.setViewBox(QRect(QPoint(0, 0), size));
-    svg.setTitle(windowTitle());
-    QPainter p(&svg);
-    paintCharts(p, picture);
-  } else if (suffix == QLatin1String("pdf")) {
-    // One page the size of the plots, a pixel to a point.
-    QPdfWriter pdf(&buffer);
-    pdf.setResolution(72);
-    pdf.setPageSize(QPageSize(QSizeF(size), QPageSize::Point));
-    pdf.setPageMargins(QMarginsF(0, 0, 0, 0));
-    pdf.setTitle(windowTitle());
-    QPainter p(&pdf);
-    paintCharts(p, picture);
-  } else {
-    return QStringLiteral("Plots are exported as .png, .svg or .pdf, not as \"%1\".")
-        .arg(QFileInfo(path).fileName());
-  }
-  buffer.close();
-  try {
-    AtomicFile file(QFile::encodeName(path).toStdString());
-    file.write(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
-    file.commit();
-  } catch (const Error& e) {
-    return QString::fromUtf8(e.what());
-  }
-  return {};
+  return writePictureFile(
+      path, size, windowTitle(), [&](QPainter& p) { paintCharts(p, picture); },
+      QStringLiteral("Plots are exported as .png, .svg or .pdf, not as \"%1\".")
+          .arg(QFileInfo(path).fileName()));
 }
 
 void MonitorWindow::exportSelectedGeometry() {
