@@ -1,5 +1,6 @@
 #include "cli/cli.h"
 
+#include "cli/bonds_command.h"
 #include "cli/convergence_command.h"
 #include "cli/gjf_command.h"
 #include "cli/scan_profile_command.h"
@@ -503,6 +504,22 @@ const std::vector<CliCommand>& commands() {
        1,
        {},
        true},
+      {"bonds", "LOG [--frame K] [--format table|csv|tsv|json]",
+       "the bonds of the last frame of a Gaussian log (or frame K, as xyz numbers them): atoms "
+       "closer than the sum of their covalent radii (Cordero et al., 2008) plus 0.45 angstrom and "
+       "not closer than 0.40, less the longest bonds of an atom beyond its usual count (H 1, O 2, "
+       "B, C and N 4, F 1); one row per bond: atom1 < atom2 from 1, the length in angstrom",
+       bonds},
+      {"measure",
+       "LOG ATOM1 ATOM2 [ATOM3 [ATOM4]] [--frame K]",
+       "the distance, angle or dihedral of two, three or four atoms (from 1) of the last frame of "
+       "a Gaussian log (or frame K) as one line: \"distance 1-2 0.957200 angstrom\", \"angle "
+       "2-1-3 104.5200 degree\", \"dihedral 1-2-3-4 -60.0000 degree\" (IUPAC sign, -180 to 180)",
+       measure,
+       3,
+       {},
+       false,
+       5},
       {"plot", "LOG -o PLOT.png [--size WxH]",
        "the energy plot of a Gaussian optimisation log as a PNG picture (default 934x618 "
        "pixels), the green line at the middle cycle",
@@ -641,7 +658,9 @@ int run(int argc, char** argv, Command painter) {
     inv.output = absolute(*inv.output);
     if (!inv.output) return kFailed;
   }
-  if (command->manyInputs ? positional.empty() : positional.size() != command->positionals) {
+  const std::size_t most = std::max(command->positionals, command->mostPositionals);
+  if (command->manyInputs ? positional.empty()
+                          : positional.size() < command->positionals || positional.size() > most) {
     std::fprintf(stderr, "kestrova-cli: %s takes %s\n\n", name.c_str(),
                  std::string(command->arguments).c_str());
     usage(stderr);

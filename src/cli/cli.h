@@ -80,6 +80,9 @@ struct CliCommand {
   // value.
   std::vector<std::string_view> flags = {};
   bool manyInputs = false;  // one or more files, and no further arguments
+  // A command whose further arguments may be left off at the end: at most this many positional
+  // arguments (at least `positionals`); 0 when it takes exactly `positionals`.
+  std::size_t mostPositionals = 0;
 };
 
 // Where a command that writes rows writes them: the -o file (written whole or not at all), or
