@@ -1,7 +1,7 @@
 #include "cli/cli.h"
 
-#include "cli/bonds_command.h"
 #include "cli/convergence_command.h"
+#include "cli/geometry_commands.h"
 #include "cli/gjf_command.h"
 #include "cli/scan_profile_command.h"
 #include "cli/summary_command.h"
@@ -123,62 +123,16 @@ void openPlot(App& app) {
   (void)PlotthePotentialEnergySurface1Click(app);
 }
 
-// The program that paints, beside this one in a build folder, in libexec/kestrova when installed:
-// only `plot` needs Qt, and this program starts without loading it for every other command.
-constexpr const char* kPlotProgram = "kestrova-cli-plot";
-
-// Runs `plot` in the program that paints, in place of this one (same streams, same exit status).
-// Returns only when that program cannot be run.
-int runPlotProgram(const Invocation& inv) {
-  std::error_code ec;
-  const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", ec);
-  std::string program = (self.parent_path() / kPlotProgram).string();
-  const std::filesystem::path installed =
-      self.parent_path().parent_path() / "libexec" / "kestrova" / kPlotProgram;
-  std::error_code missing;
-  if (!std::filesystem::exists(program, missing) && std::filesystem::exists(installed, missing))
-    program = installed.string();
-  if (ec) {
-    printMessage("Cannot find the plot program " + std::string(kPlotProgram) +
-                 ": the folder of this program is unknown (" + ec.message() + ").");
-    return kFailed;
-  }
-  std::vector<std::string> args = {program, "plot", inv.input};
-  if (inv.output) args.insert(args.end(), {"-o", *inv.output});
-  for (const auto& [name, value] : inv.options) args.insert(args.end(), {"--" + name, value});
-  std::vector<char*> argv;
-  for (std::string& a : args) argv.push_back(a.data());
-  argv.push_back(nullptr);
-  ::execv(program.c_str(), argv.data());
-  printMessage("Cannot run the plot program " + program + ": " + systemReason(errno) + ".");
-  return kFailed;
-}
-
-// Pixels on each side of a plot picture; a larger picture would only take memory.
-constexpr int kMaxPlotSide = 8192;
-
-// "WxH", each side 1 to kMaxPlotSide pixels.
-bool parsePlotSize(const std::string& text, int& width, int& height) {
-  const auto x = text.find('x');
-  if (x == std::string::npos) return false;
-  const int w = parseInt32(text.substr(0, x)).value_or(0);
-  const int h = parseInt32(text.substr(x + 1)).value_or(0);
-  if (w < 1 || h < 1 || w > kMaxPlotSide || h > kMaxPlotSide) return false;
-  width = w;
-  height = h;
-  return true;
-}
-
 int plot(const Invocation& inv) {
   int width = 934, height = 618;
   for (const auto& [name, value] : inv.options)
-    if (name != "size" || !parsePlotSize(value, width, height))
+    if (name != "size" || !parsePictureSize(value, width, height))
       return usageError("plot takes --size WxH, each side 1 to 8192 pixels");
   // A picture's bytes would only garble a terminal, as with other image tools.
   if (!inv.output && ::isatty(STDOUT_FILENO) == 1)
     return usageError(
         "plot writes a PNG picture: give -o FILE, or send standard output to a file or a pipe");
-  if (inv.painter == nullptr) return runPlotProgram(inv);
+  if (inv.painter == nullptr) return runPaintingProgram(inv, "plot");
   return runMenuCommands(inv, {ReadGaussianOptLogforPotentialSurface1Click, openPlot, inv.painter},
                          [width, height](App& app) {
                            app.Form3.SurfaceWidth = width;
@@ -193,7 +147,53 @@ int plot(const Invocation&) {
 }
 #endif
 
+// The program that paints, beside this one in a build folder, in libexec/kestrova when installed:
+// only `plot` and `render` need Qt, and this program starts without loading it for every other
+// command.
+constexpr const char* kPlotProgram = "kestrova-cli-plot";
+
 }  // namespace
+
+int runPaintingProgram(const Invocation& inv, std::string_view command) {
+  std::error_code ec;
+  const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", ec);
+  std::string program = (self.parent_path() / kPlotProgram).string();
+  const std::filesystem::path installed =
+      self.parent_path().parent_path() / "libexec" / "kestrova" / kPlotProgram;
+  std::error_code missing;
+  if (!std::filesystem::exists(program, missing) && std::filesystem::exists(installed, missing))
+    program = installed.string();
+  if (ec) {
+    printMessage("Cannot find the plot program " + std::string(kPlotProgram) +
+                 ": the folder of this program is unknown (" + ec.message() + ").");
+    return kFailed;
+  }
+  std::vector<std::string> args = {program, std::string(command), inv.input};
+  if (inv.output) args.insert(args.end(), {"-o", *inv.output});
+  // A flag (--labels) is given alone; an option with its value.
+  for (const auto& [name, value] : inv.options)
+    args.push_back("--" + name + (value.empty() ? "" : "=" + value));
+  std::vector<char*> argv;
+  for (std::string& a : args) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  ::execv(program.c_str(), argv.data());
+  printMessage("Cannot run the plot program " + program + ": " + systemReason(errno) + ".");
+  return kFailed;
+}
+
+// Pixels on each side of a plot picture; a larger picture would only take memory.
+constexpr int kMaxPlotSide = 8192;
+
+bool parsePictureSize(const std::string& text, int& width, int& height) {
+  const auto x = text.find('x');
+  if (x == std::string::npos) return false;
+  const int w = parseInt32(text.substr(0, x)).value_or(0);
+  const int h = parseInt32(text.substr(x + 1)).value_or(0);
+  if (w < 1 || h < 1 || w > kMaxPlotSide || h > kMaxPlotSide) return false;
+  width = w;
+  height = h;
+  return true;
+}
 
 bool onlyOptions(const Invocation& inv, std::initializer_list<std::string_view> allowed,
                  std::string_view command) {
@@ -520,6 +520,14 @@ const std::vector<CliCommand>& commands() {
        {},
        false,
        5},
+      {"render",
+       "LOG -o FILE.png|svg|pdf [--frame K] [--size WxH] [--view RX,RY,RZ] [--labels]",
+       "the molecule of the last frame of a Gaussian log (or frame K) as balls and sticks, turned "
+       "about the screen's x, y and z axes by RX, RY and RZ degrees in turn, as a picture of "
+       "WxH pixels (default 800x600); SVG and PDF as vector drawings; --labels names the atoms",
+       render,
+       1,
+       {"labels"}},
       {"plot", "LOG -o PLOT.png [--size WxH]",
        "the energy plot of a Gaussian optimisation log as a PNG picture (default 934x618 "
        "pixels), the green line at the middle cycle",
@@ -614,7 +622,7 @@ bool parseArguments(const CliCommand& command, int argc, char** argv, Invocation
 
 }  // namespace
 
-int run(int argc, char** argv, Command painter) {
+int run(int argc, char** argv, Command painter, MoleculeWriter moleculeWriter) {
   if (argc >= 2 && std::strcmp(argv[1], "--version") == 0) {
     std::printf("kestrova-cli %s\n", KESTROVA_VERSION);
     return kProduced;
@@ -652,6 +660,7 @@ int run(int argc, char** argv, Command painter) {
 
   Invocation inv;
   inv.painter = painter;
+  inv.moleculeWriter = moleculeWriter;
   std::vector<std::string> positional;
   if (!parseArguments(*command, argc - 2, argv + 2, inv, positional)) return kUsage;
   if (inv.output) {

@@ -9,6 +9,7 @@
 #include "cli/rows_writer.h"
 #include "output/output.h"
 #include "shell/app.h"
+#include "view/molecule_scene.h"
 
 namespace kestrova::cli {
 
@@ -46,6 +47,9 @@ class CliDialogs : public Dialogs {
   void error(const std::string& text) override;
 };
 
+using MoleculeWriter = std::string (*)(const std::string& path, const ScenePicture& picture,
+                                       const std::vector<std::string>& labels);
+
 struct Invocation {
   std::string input;               // absolute
   std::vector<std::string> extra;  // further positional arguments
@@ -56,7 +60,18 @@ struct Invocation {
   // What saves the energy plot as a picture; none in the program that does not paint, which then
   // hands `plot` to the one that does.
   Command painter = nullptr;
+  // What writes a laid-out molecule as a PNG, SVG or PDF file (an error message, empty on
+  // success); likewise none in the program that does not paint, which hands `render` over.
+  MoleculeWriter moleculeWriter = nullptr;
 };
+
+// Runs `command` in the program that paints (kestrova-cli-plot), in place of this one, with the
+// same file, output and options (same streams, same exit status). Returns only when that program
+// cannot be run.
+int runPaintingProgram(const Invocation& inv, std::string_view command);
+
+// "WxH", each side 1 to 8192 pixels.
+bool parsePictureSize(const std::string& text, int& width, int& height);
 
 // False, after the message "kestrova-cli: COMMAND has no option --NAME", when an option is not
 // among those allowed.
@@ -103,6 +118,6 @@ const std::vector<CliCommand>& commands();
 std::string bashCompletion();
 
 // The tool's main: parses the command line and runs the command; returns the exit status.
-int run(int argc, char** argv, Command painter);
+int run(int argc, char** argv, Command painter, MoleculeWriter moleculeWriter = nullptr);
 
 }  // namespace kestrova::cli

@@ -10,8 +10,8 @@ namespace {
 
 using test::quoted;
 
-// Built without Qt, the tool has no painter: plot is a usage error that writes nothing, and the
-// other commands work as ever.
+// Built without Qt, the tool has no painter: plot and render are usage errors that writes nothing,
+// and the other commands work as ever.
 TEST(CliPlot, NotAvailableInABuildWithoutQt) {
   test::TempDir dir;
   const std::string log = quoted(test::dataFile("opt_two_jobs.log"));
@@ -21,6 +21,12 @@ TEST(CliPlot, NotAvailableInABuildWithoutQt) {
             "kestrova-cli: plot is not available in this build, which was made without Qt.\n");
   EXPECT_FALSE(std::filesystem::exists(dir.file("p.png")));
   EXPECT_EQ(test::runCli("energies " + log).status, 0);
+
+  const test::CliRun render = test::runCli("render " + log + " -o " + quoted(dir.file("m.png")));
+  EXPECT_EQ(render.status, 2);
+  EXPECT_EQ(render.err,
+            "kestrova-cli: render is not available in this build, which was made without Qt.\n");
+  EXPECT_FALSE(std::filesystem::exists(dir.file("m.png")));
 }
 
 }  // namespace

@@ -5,14 +5,17 @@
 
 #include <QImage>
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 
+#include "geometry/bonds.h"
 #include "plot/qt/plot_painter.h"
 #include "shell/commands.h"
 #include "support/cli_run.h"
 #include "support/scripted_dialogs.h"
 #include "support/test_files.h"
+#include "view/molecule_scene.h"
 
 namespace kestrova {
 namespace {
@@ -98,6 +101,46 @@ TEST(CliPlot, RefusesToWriteAPictureToATerminal) {
     GTEST_SKIP() << "device nodes cannot be made here (not root)";
   EXPECT_EQ(test::runCli("plot " + opt + " -o " + quoted(null)).status, 0);
   EXPECT_TRUE(std::filesystem::is_character_file(null));
+}
+
+// render: the frame chosen as balls and sticks, each atom's centre in its element's colour where
+// the view's layout puts it; SVG and PDF too; usage errors write nothing.
+TEST(CliRender, APictureOfTheFrameInEachFormat) {
+  TempDir dir;
+  const std::string log = quoted(test::dataFile("measure_geometries.log"));
+  const CliRun png =
+      runCli("render " + log + " --frame 1 --size 300x240 -o " + quoted(dir.file("water.png")));
+  ASSERT_EQ(png.status, 0) << png.err;
+  const QImage image(QString::fromStdString(dir.file("water.png")));
+  ASSERT_EQ(image.size(), QSize(300, 240));
+  const auto ball = [](int z, double x, double y) {
+    return SceneAtom{z, x, y, 0, 0.5 * covalentRadius(z).value()};
+  };
+  const ScenePicture expected = layOutScene({ball(8, 0, 0), ball(1, 0.6, 0.8), ball(1, 0.6, -0.8)},
+                                            {{0, 1}, {0, 2}}, {}, 300, 240);
+  for (std::size_t i = 0; i < 3; ++i) {
+    const QPoint at(static_cast<int>(std::lround(expected.centres[i][0])),
+                    static_cast<int>(std::lround(expected.centres[i][1])));
+    EXPECT_EQ(image.pixel(at) & 0xFFFFFFu, elementColour(i == 0 ? 8 : 1)) << "atom " << i;
+  }
+
+  for (const char* file : {"m.svg", "m.pdf"}) {
+    const CliRun r =
+        runCli("render " + log + " --labels --view 10,20,30 -o " + quoted(dir.file(file)));
+    EXPECT_EQ(r.status, 0) << r.err;
+  }
+  EXPECT_NE(test::readBytes(dir.file("m.svg")).find(">H4<"), std::string::npos)
+      << "the labels as text";
+  EXPECT_TRUE(test::readBytes(dir.file("m.pdf")).starts_with("%PDF"));
+
+  for (const char* args : {"", " -o p.bmp", " -o p.png --view 1,2", " -o p.png --view a,b,c",
+                           " -o p.png --size 0x5", " -o p.png --frame 0", " -o p.png --bogus"}) {
+    const CliRun r = runCli("render " + log + args);
+    EXPECT_EQ(r.status, 2) << args << r.err;
+  }
+  const CliRun none = runCli("render " + log + " --frame 9 -o " + quoted(dir.file("n.png")));
+  EXPECT_EQ(none.status, 1) << none.err;
+  EXPECT_FALSE(std::filesystem::exists(dir.file("n.png")));
 }
 
 TEST(CliPlot, EveryCorpusLogGivesAPictureOrTheMessageOfEnergies) {

@@ -1,7 +1,10 @@
-#include "cli/bonds_command.h"
+#include "cli/geometry_commands.h"
 
 #include <algorithm>
+#include <array>
+#include <cmath>
 #include <cstdint>
+#include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
@@ -10,7 +13,10 @@
 #include "cli/frame_choice.h"
 #include "geometry/bonds.h"
 #include "geometry/measure.h"
+#include "parse/elements.h"
 #include "parse/numbers.h"
+#include "parse/text.h"
+#include "view/molecule_scene.h"
 
 namespace kestrova::cli {
 
@@ -49,9 +55,28 @@ std::vector<BondAtom> atomsOf(const Frame& frame, const std::string& path) {
   return atoms;
 }
 
-int usageError(const std::string& text) {
-  printMessage("kestrova-cli: measure " + text);
+int usageError(const std::string& text, std::string_view command = "measure") {
+  printMessage("kestrova-cli: " + std::string(command) + " " + text);
   return kUsage;
+}
+
+// A ball half the atom's covalent radius across: the bonds between them stay in sight.
+constexpr double kBallPerCovalentRadius = 0.5;
+constexpr double kUnknownBall = 0.3;  // angstrom, for atoms without a covalent radius
+
+// "RX,RY,RZ" in degrees.
+std::optional<std::array<double, 3>> parseView(const std::string& text) {
+  std::array<double, 3> angles{};
+  std::size_t from = 0;
+  for (int i = 0; i < 3; ++i) {
+    const std::size_t comma = i < 2 ? text.find(',', from) : text.size();
+    if (comma == std::string::npos) return std::nullopt;
+    const auto value = parseDouble(text.substr(from, comma - from));
+    if (!value || !std::isfinite(*value)) return std::nullopt;
+    angles[static_cast<std::size_t>(i)] = *value;
+    from = comma + 1;
+  }
+  return angles;
 }
 
 // Zero when it would be written as one: "-0.0000" would only puzzle.
@@ -135,6 +160,62 @@ int measure(const Invocation& inv) {
   out->write(line + "\n");
   out->commit();
   return kProduced;
+}
+
+int render(const Invocation& inv) {
+  if (!onlyOptions(inv, {"frame", "size", "view", "labels"}, "render")) return kUsage;
+  int width = 800, height = 600;
+  ViewState view;
+  bool labelled = false;
+  for (const auto& [name, value] : inv.options) {
+    if (name == "size" && !parsePictureSize(value, width, height))
+      return usageError("takes --size WxH, each side 1 to 8192 pixels", "render");
+    if (name == "view") {
+      const auto angles = parseView(value);
+      if (!angles)
+        return usageError("takes --view RX,RY,RZ, three angles in degrees, not \"" + value + "\"",
+                          "render");
+      view.rotation = Rotation::fromDegrees((*angles)[0], (*angles)[1], (*angles)[2]);
+    }
+    labelled = labelled || name == "labels";
+  }
+  const std::string ending =
+      inv.output ? lowered(std::filesystem::path(*inv.output).extension().string()) : "";
+  if (ending != ".png" && ending != ".svg" && ending != ".pdf")
+    return usageError("writes a picture: give -o FILE.png, FILE.svg or FILE.pdf", "render");
+#ifdef KESTROVA_WITHOUT_PLOT
+  (void)labelled;
+  printMessage("kestrova-cli: render is not available in this build, which was made without Qt.");
+  return kUsage;
+#else
+  if (inv.moleculeWriter == nullptr) return runPaintingProgram(inv, "render");
+  const FrameOrStatus chosen = chosenFrame(inv, "render");
+  if (!chosen.frame) return chosen.status;
+  const std::vector<BondAtom> atoms = atomsOf(*chosen.frame, inv.input);
+  std::vector<SceneAtom> scene;
+  scene.reserve(atoms.size());
+  for (const BondAtom& a : atoms) {
+    const std::optional<double> r = covalentRadius(a.atomicNumber);
+    scene.push_back(
+        {a.atomicNumber, a.at.x, a.at.y, a.at.z, r ? kBallPerCovalentRadius * *r : kUnknownBall});
+  }
+  std::vector<SceneBond> bonds;
+  for (const Bond& b : perceiveBonds(atoms)) bonds.push_back({b.first, b.second});
+  std::vector<std::string> labels;
+  if (labelled) {
+    ElementSymbolTable symbols;
+    FillElementSymbols(symbols);
+    for (std::size_t i = 0; i < atoms.size(); ++i)
+      labels.push_back(atomLabel(symbols, atoms[i].atomicNumber, static_cast<long long>(i) + 1));
+  }
+  const std::string error =
+      inv.moleculeWriter(*inv.output, layOutScene(scene, bonds, view, width, height), labels);
+  if (!error.empty()) {
+    printMessage(error);
+    return kFailed;
+  }
+  return kProduced;
+#endif
 }
 
 }  // namespace kestrova::cli

@@ -12,4 +12,8 @@ int bonds(const Invocation& inv);
 // dihedral of two, three or four atoms of a frame, as one line.
 int measure(const Invocation& inv);
 
+// kestrova-cli render LOG -o FILE [--frame K] [--size WxH] [--view RX,RY,RZ] [--labels]: the
+// frame as balls and sticks, written by the program that paints.
+int render(const Invocation& inv);
+
 }  // namespace kestrova::cli
