@@ -16,7 +16,7 @@
 #include "parse/elements.h"
 #include "parse/numbers.h"
 #include "parse/text.h"
-#include "view/molecule_scene.h"
+#include "view/molecule.h"
 
 namespace kestrova::cli {
 
@@ -59,10 +59,6 @@ int usageError(const std::string& text, std::string_view command = "measure") {
   printMessage("kestrova-cli: " + std::string(command) + " " + text);
   return kUsage;
 }
-
-// A ball half the atom's covalent radius across: the bonds between them stay in sight.
-constexpr double kBallPerCovalentRadius = 0.5;
-constexpr double kUnknownBall = 0.3;  // angstrom, for atoms without a covalent radius
 
 // "RX,RY,RZ" in degrees.
 std::optional<std::array<double, 3>> parseView(const std::string& text) {
@@ -191,25 +187,10 @@ int render(const Invocation& inv) {
   if (inv.moleculeWriter == nullptr) return runPaintingProgram(inv, "render");
   const FrameOrStatus chosen = chosenFrame(inv, "render");
   if (!chosen.frame) return chosen.status;
-  const std::vector<BondAtom> atoms = atomsOf(*chosen.frame, inv.input);
-  std::vector<SceneAtom> scene;
-  scene.reserve(atoms.size());
-  for (const BondAtom& a : atoms) {
-    const std::optional<double> r = covalentRadius(a.atomicNumber);
-    scene.push_back(
-        {a.atomicNumber, a.at.x, a.at.y, a.at.z, r ? kBallPerCovalentRadius * *r : kUnknownBall});
-  }
-  std::vector<SceneBond> bonds;
-  for (const Bond& b : perceiveBonds(atoms)) bonds.push_back({b.first, b.second});
-  std::vector<std::string> labels;
-  if (labelled) {
-    ElementSymbolTable symbols;
-    FillElementSymbols(symbols);
-    for (std::size_t i = 0; i < atoms.size(); ++i)
-      labels.push_back(atomLabel(symbols, atoms[i].atomicNumber, static_cast<long long>(i) + 1));
-  }
-  const std::string error =
-      inv.moleculeWriter(*inv.output, layOutScene(scene, bonds, view, width, height), labels);
+  const Molecule molecule = moleculeOf(*chosen.frame, inv.input);
+  const std::string error = inv.moleculeWriter(
+      *inv.output, layOutScene(molecule.atoms, molecule.bonds, view, width, height),
+      labelled ? molecule.labels : std::vector<std::string>{});
   if (!error.empty()) {
     printMessage(error);
     return kFailed;

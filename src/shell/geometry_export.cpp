@@ -162,13 +162,13 @@ void exportStepGeometry(App& app, const std::string& log, std::int64_t line) {
   saveFrame(app, log, *finder.found());
 }
 
-void ExportGridGeometry(App& app) {
+std::optional<Frame> gridFrame(App& app) {
   const auto& s = app.state;
   const StringGrid& g = app.StringGrid1;
   const std::int64_t rows = std::min<std::int64_t>(s.AtomCount, g.rowCount() - 1);
   if (g.kind != TableKind::Coordinates || rows <= 0 || g.cell(2, 1).empty()) {
     app.dialogs.message(std::string(kNoCoordinateTable));
-    return;
+    return std::nullopt;
   }
   // The table as a frame: the texts shown, with the elements their labels name.
   ElementSymbolTable symbols;
@@ -182,6 +182,15 @@ void ExportGridGeometry(App& app) {
     frame.atoms.push_back(
         {*z, std::string(g.cell(1, i)), std::string(g.cell(2, i)), std::string(g.cell(3, i))});
   }
+  return frame;
+}
+
+void ExportGridGeometry(App& app) {
+  const auto& s = app.state;
+  const StringGrid& g = app.StringGrid1;
+  const std::optional<Frame> frame = gridFrame(app);
+  if (!frame) return;
+  const auto rows = static_cast<std::int64_t>(frame->atoms.size());
   // The .abc file is the one "Save Cartesian Coordinates with Labels" writes: the labels shown.
   const auto abcText = [&] {
     std::string out;
@@ -192,7 +201,7 @@ void ExportGridGeometry(App& app) {
     }
     return out;
   };
-  saveGeometry(app, withoutExtension(s.FileName) + ".xyz", s.FileName, frame,
+  saveGeometry(app, withoutExtension(s.FileName) + ".xyz", s.FileName, *frame,
                "the coordinate table read from " + s.FileName, abcText);
 }
 

@@ -33,6 +33,11 @@ void ExportChosenCycleGeometry(App& app);
 // the table was read from.
 void ExportGridGeometry(App& app);
 
+// The coordinate table of the main grid as a frame, each atom's element the one its label names
+// (C1 is carbon); none, after the message that there is no coordinate table, when the grid holds
+// none. Throws Error for a label that names no element.
+std::optional<Frame> gridFrame(App& app);
+
 // "Export all frames..." of the main window: asks for a log, then writes all its frames.
 void ExportAllFramesOfLog(App& app);
 

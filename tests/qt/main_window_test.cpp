@@ -43,7 +43,7 @@ TEST_F(MainWindowTest, TitleAndMenusInOrder) {
             (QStringList{"File", "Option", "Help", "ShowZmatrix", "Monitor", "Geometry"}));
   EXPECT_EQ(captions(bar[4]->menu()->actions()), (QStringList{"Convergence of a Log..."}));
   EXPECT_EQ(captions(bar[5]->menu()->actions()),
-            (QStringList{"Export geometry...", "Export all frames..."}));
+            (QStringList{"Export geometry...", "Export all frames...", "View molecule..."}));
   EXPECT_EQ(captions(bar[0]->menu()->actions()),
             (QStringList{
                 "Extract the Final Cartesian Coordinates from a Gaussian Log (out) file in the "

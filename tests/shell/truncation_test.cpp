@@ -32,13 +32,17 @@ std::vector<std::size_t> cutsFor(const test::Reader& reader, std::string_view by
   return cuts;
 }
 
-// One test per reader, so that the readers' cuts run side by side.
+// Each reader's inputs in a few parts, one test each, so that ctest runs them side by side: the
+// cuts of the energy pick-up alone take minutes under the sanitizers.
+constexpr std::size_t kParts = 3;
 class Truncation : public ::testing::TestWithParam<std::size_t> {};
 
 TEST_P(Truncation, EndsCleanlyOnEveryPrefixOfItsInputs) {
   if (!test::corpusAvailable()) std::cout << "corpus not found: fixtures only\n";
-  const test::Reader& reader = test::readers().at(GetParam());
-  for (const std::string& input : test::readerInputs(reader)) {
+  const test::Reader& reader = test::readers().at(GetParam() / kParts);
+  const std::vector<std::string> inputs = test::readerInputs(reader);
+  for (std::size_t k = GetParam() % kParts; k < inputs.size(); k += kParts) {
+    const std::string& input = inputs[k];
     const std::string bytes = test::readBytes(input);
     // In memory where the system offers it: thousands of cuts on a disk cost seconds each.
     TempDir dir(std::filesystem::is_directory("/dev/shm") ? "/dev/shm" : "");
@@ -60,12 +64,12 @@ TEST_P(Truncation, EndsCleanlyOnEveryPrefixOfItsInputs) {
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryReader, Truncation,
-                         ::testing::Range<std::size_t>(0, test::readers().size()),
+                         ::testing::Range<std::size_t>(0, test::readers().size() * kParts),
                          [](const ::testing::TestParamInfo<std::size_t>& info) {
-                           // "Z-matrix of a log" as ZMatrixOfALog.
+                           // "Z-matrix of a log", part 1, as ZMatrixOfALogPart1.
                            std::string name;
                            bool upper = true;
-                           for (char c : test::readers().at(info.param).name) {
+                           for (char c : test::readers().at(info.param / kParts).name) {
                              if (std::isalnum(static_cast<unsigned char>(c)) == 0) {
                                upper = true;
                                continue;
@@ -73,7 +77,7 @@ INSTANTIATE_TEST_SUITE_P(EveryReader, Truncation,
                              name += upper ? static_cast<char>(std::toupper(c)) : c;
                              upper = false;
                            }
-                           return name;
+                           return name + "Part" + std::to_string(info.param % kParts + 1);
                          });
 
 }  // namespace

@@ -28,6 +28,7 @@
 #include "shell/qt/help_window.h"
 #include "shell/qt/main_window.h"
 #include "shell/qt/window_frame.h"
+#include "view/qt/molecule_window.h"
 
 namespace kestrova {
 namespace {
@@ -188,6 +189,19 @@ int run(const QString& folder, const std::string& optLog, const std::string& zma
   ok = grab(folder, QStringLiteral("monitor-file-menu.png"), monitor) && ok;
   monitor->recentMenu()->hide();
   monitorFile->hide();
+  // The molecule at the selected step, labelled, turned a little, three atoms measured.
+  MoleculeWindow* molecule = monitor->openMolecule();
+  if (molecule == nullptr) return 1;
+  molecule->move(monitor->frameGeometry().topLeft() + QPoint(60, 40));
+  molecule->view()->setLabelsShown(true);
+  ViewState view;
+  view.rotation = Rotation::fromDegrees(-30, 25, 0);
+  molecule->view()->setView(view);
+  for (std::size_t atom : {1, 0, 2})
+    if (atom < molecule->view()->molecule().atoms.size()) molecule->view()->pick(atom);
+  settle({molecule});
+  ok = grab(folder, QStringLiteral("molecule.png"), molecule) && ok;
+  molecule->close();
   monitor->close();
 
   // The monitor on a relaxed scan, its fifth point chosen, and on a two-dimensional scan.

@@ -26,6 +26,7 @@
 #include <thread>
 
 #include "monitor/qt/monitor_window.h"
+#include "parse/frames.h"
 #include "plot/qt/plot_window.h"
 #include "shell/qt/help_window.h"
 #include "shell/qt/main_window.h"
@@ -33,6 +34,7 @@
 #include "shell/qt/window_frame.h"
 #include "shell/window_placement.h"
 #include "support/test_files.h"
+#include "view/qt/molecule_window.h"
 
 QT_BEGIN_NAMESPACE
 // Rectangles and points as the failure messages show them.
@@ -366,6 +368,35 @@ TEST_F(WindowsTest, TheProgramOpensAMonitorOnEachLogNamed) {
   ASSERT_TRUE(unknown.waitForFinished(kSettle));
   EXPECT_EQ(unknown.exitCode(), 2);
   EXPECT_TRUE(unknown.readAllStandardError().contains("kestrova: unknown option --bogus\nusage:"));
+}
+
+// The molecule window framed on the screen; a drag in the real event loop turns the molecule and a
+// click on an atom picks it.
+TEST_F(WindowsTest, MoleculeWindowTurnsAndPicksUnderTheMouse) {
+  struct Frames : FrameSink {
+    std::vector<Frame> all;
+    void frame(const Frame& f) override { all.push_back(f); }
+  } frames;
+  const std::string log = test::dataFile("measure_geometries.log");
+  readFramesOfEitherKind(log, frames);
+  auto* w = new MoleculeWindow;
+  w->setFrames(std::move(frames.all), log);
+  w->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(w, kSettle));
+  ASSERT_TRUE(eventually([&] { return frameKnown(w); }));
+  EXPECT_TRUE(w->screen()->geometry().contains(w->frameGeometry()));
+  MoleculeView* view = w->view();
+  const Rotation before = view->view().rotation;
+  const QPoint from(view->width() / 4, view->height() / 4);
+  QTest::mousePress(view, Qt::LeftButton, {}, from);
+  for (int step = 1; step <= 10; ++step) QTest::mouseMove(view, from + QPoint(6 * step, 3 * step));
+  QTest::mouseRelease(view, Qt::LeftButton, {}, from + QPoint(60, 30));
+  EXPECT_NE(view->view().rotation.m, before.m);
+  const ScenePicture p = view->picture(view->size());
+  QTest::mouseClick(view, Qt::LeftButton, {},
+                    QPoint(static_cast<int>(p.centres[0][0]), static_cast<int>(p.centres[0][1])));
+  EXPECT_EQ(view->picked(), std::vector<std::size_t>{0});
+  w->close();
 }
 
 }  // namespace

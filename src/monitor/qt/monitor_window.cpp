@@ -25,8 +25,10 @@
 #include "monitor/qt/recent_logs.h"
 #include "monitor/qt/steps_model.h"
 #include "parse/errors.h"
+#include "parse/frames.h"
 #include "shell/geometry_export.h"
 #include "shell/qt/fonts.h"
+#include "view/qt/molecule_window.h"
 #include "view/qt/picture_file.h"
 
 namespace kestrova {
@@ -142,12 +144,16 @@ MonitorWindow::MonitorWindow(std::string path, std::optional<bool> follow, int i
   m_exportGeometry->setToolTip(QStringLiteral("The geometry of the selected step"));
   m_exportGeometry->setEnabled(false);
   m_exportFrames = new QPushButton(QStringLiteral("Export all frames..."), this);
+  m_viewMolecule = new QPushButton(QStringLiteral("View molecule..."), this);
+  m_viewMolecule->setObjectName(QStringLiteral("MonitorViewMolecule"));
+  m_viewMolecule->setToolTip(QStringLiteral("The molecule of every frame, at the selected step"));
   m_exportFrames->setObjectName(QStringLiteral("MonitorExportFrames"));
 
   auto* bar = new QHBoxLayout;
   bar->addWidget(m_status, 1);
   bar->addWidget(m_follow);
   bar->addWidget(m_exportGeometry);
+  bar->addWidget(m_viewMolecule);
   bar->addWidget(m_exportFrames);
   bar->addWidget(m_export);
   auto* layout = new QVBoxLayout(this);
@@ -169,6 +175,7 @@ MonitorWindow::MonitorWindow(std::string path, std::optional<bool> follow, int i
       m_profile->setSelected(std::nullopt);
     }
     m_exportGeometry->setEnabled(m_exportLine.has_value());
+    showChosenGeometry();
   });
   connect(m_profile, &ScanProfileWidget::pointClicked, this, [this](int point) {
     const ScanProfile& profile = m_profile->profile();
@@ -177,7 +184,9 @@ MonitorWindow::MonitorWindow(std::string path, std::optional<bool> follow, int i
     const ProfilePoint& p = profile.points[static_cast<std::size_t>(point)];
     if (!p.fromSummary) m_exportLine = p.line;
     m_exportGeometry->setEnabled(m_exportLine.has_value());
+    showChosenGeometry();
   });
+  connect(m_viewMolecule, &QPushButton::clicked, this, [this] { openMolecule(); });
   m_profileCheck.setInterval(100);
   connect(&m_profileCheck, &QTimer::timeout, this, &MonitorWindow::takeProfile);
   connect(m_exportGeometry, &QPushButton::clicked, this, &MonitorWindow::exportSelectedGeometry);
@@ -231,6 +240,8 @@ MonitorWindow::MonitorWindow(std::string path, std::optional<bool> follow, int i
 }
 
 MonitorWindow::~MonitorWindow() {
+  // Its molecule window shows this log: it goes with it.
+  if (m_molecule) m_molecule->close();
   // The reader stops between two pieces, so this waits a few milliseconds at most.
   m_reader->stop();
   m_thread.quit();
@@ -315,6 +326,49 @@ QString MonitorWindow::exportPlots(const QString& path) const {
       path, size, windowTitle(), [&](QPainter& p) { paintCharts(p, picture); },
       QStringLiteral("Plots are exported as .png, .svg or .pdf, not as \"%1\".")
           .arg(QFileInfo(path).fileName()));
+}
+
+MoleculeWindow* MonitorWindow::openMolecule() {
+  if (m_molecule) {
+    m_molecule->raise();
+    m_molecule->activateWindow();
+    return m_molecule;
+  }
+  struct Frames : FrameSink {
+    std::vector<Frame> all;
+    void frame(const Frame& f) override { all.push_back(f); }
+  } frames;
+  try {
+    readFramesOfEitherKind(m_path, frames);
+  } catch (const Error& e) {
+    m_exportDialogs->error(e.what());
+    return nullptr;
+  }
+  if (frames.all.empty()) {
+    m_exportDialogs->message("There is no complete orientation table in " + m_path + ".");
+    return nullptr;
+  }
+  m_molecule = new MoleculeWindow;
+  m_molecule->setFrames(std::move(frames.all), m_path);
+  showChosenGeometry();
+  // A frame chosen there selects the step computed at it here.
+  connect(m_molecule, &MoleculeWindow::frameChosen, this, [this](int index) {
+    const auto& steps = log().steps();
+    for (std::size_t i = 0; i < steps.size(); ++i) {
+      if (m_molecule->frameBefore(steps[i].step.line) == index) {
+        m_table->selectRow(static_cast<int>(i));
+        m_table->scrollTo(m_model->index(static_cast<int>(i), 0));
+        return;
+      }
+    }
+  });
+  m_molecule->show();
+  return m_molecule;
+}
+
+void MonitorWindow::showChosenGeometry() {
+  if (!m_molecule || !m_exportLine) return;
+  if (const auto index = m_molecule->frameBefore(*m_exportLine)) m_molecule->setFrame(*index);
 }
 
 void MonitorWindow::exportSelectedGeometry() {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QFileSystemWatcher>
+#include <QPointer>
 #include <QThread>
 #include <QTimer>
 #include <QWidget>
@@ -25,6 +26,7 @@ class QTableView;
 namespace kestrova {
 
 class ChartsWidget;
+class MoleculeWindow;
 class MonitorReader;
 class ScanProfileWidget;
 class StepsModel;
@@ -65,6 +67,11 @@ class MonitorWindow : public QWidget {
   QPushButton* exportFramesButton() const { return m_exportFrames; }
   // The profile of the log's scan, shown when it holds one.
   ScanProfileWidget* profile() const { return m_profile; }
+  // "View molecule...": a molecule window on the log's frames, showing the geometry of the step
+  // or scan point selected; choosing a frame there selects its step here. Brings forward the one
+  // already open; none (after a message) when the log cannot be read.
+  MoleculeWindow* openMolecule();
+  QPushButton* viewMoleculeButton() const { return m_viewMolecule; }
 
  signals:
   // Every time the window has taken what the reader read.
@@ -83,6 +90,7 @@ class MonitorWindow : public QWidget {
   void runExport(const std::function<void(App&)>& command);
   void readProfile();
   void buildMenu(QVBoxLayout* layout);
+  void showChosenGeometry();
   void takeProfile();
 
   std::string m_path;
@@ -95,6 +103,8 @@ class MonitorWindow : public QWidget {
   QPushButton* m_export;
   QPushButton* m_exportGeometry;
   QPushButton* m_exportFrames;
+  QPushButton* m_viewMolecule;
+  QPointer<MoleculeWindow> m_molecule;
   ScanProfileWidget* m_profile;
   QMenu* m_recent;
   // The line of the step or scan point whose geometry "Export geometry..." writes.

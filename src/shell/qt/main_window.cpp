@@ -13,6 +13,7 @@
 #include <QTableView>
 
 #include "monitor/qt/monitor_window.h"
+#include "parse/errors.h"
 #include "plot/qt/plot_window.h"
 #include "shell/commands.h"
 #include "shell/geometry_export.h"
@@ -21,6 +22,7 @@
 #include "shell/qt/help_window.h"
 #include "shell/qt/window_frame.h"
 #include "shell/window_placement.h"
+#include "view/qt/molecule_window.h"
 
 namespace kestrova {
 
@@ -148,6 +150,26 @@ void MainWindow::buildMenu() {
     const Command command = e.command;
     connect(a, &QAction::triggered, this, [this, command] { run(command); });
   }
+  QAction* view = geometry->addAction(QStringLiteral("View molecule..."));
+  view->setObjectName(QStringLiteral("ViewMolecule1"));
+  m_actions.insert(view->objectName(), view);
+  connect(view, &QAction::triggered, this, &MainWindow::viewMolecule);
+}
+
+MoleculeWindow* MainWindow::viewMolecule() {
+  if (m_busy) return nullptr;
+  std::optional<Frame> frame;
+  try {
+    frame = gridFrame(m_app);
+  } catch (const Error& e) {
+    m_app.dialogs.error(e.what());
+  }
+  if (!frame) return nullptr;
+  auto* w = new MoleculeWindow;
+  w->setFrames({std::move(*frame)}, m_app.state.FileName);
+  w->show();
+  m_molecules.append(w);
+  return w;
 }
 
 void MainWindow::openMonitor() {

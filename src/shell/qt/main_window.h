@@ -16,6 +16,7 @@ namespace kestrova {
 
 class GridModel;
 class HelpWindow;
+class MoleculeWindow;
 class MonitorWindow;
 class PlotWindow;
 
@@ -46,6 +47,9 @@ class MainWindow : public QMainWindow, public WindowGeometry {
   void openMonitor();
   MonitorWindow* openMonitorOn(const std::string& path);
   QList<MonitorWindow*> monitorWindows() const;
+  // Geometry > "View molecule...": a molecule window on the coordinate table of the main grid
+  // (read from a log or any structure file); none, after the message, when the grid holds none.
+  MoleculeWindow* viewMolecule();
 
   int monitorHeight() const override;
   void setMainWindowHeight(int pixels) override;
@@ -68,6 +72,7 @@ class MainWindow : public QMainWindow, public WindowGeometry {
   PlotWindow* m_plot;
   QMap<QString, QAction*> m_actions;
   QList<QPointer<MonitorWindow>> m_monitors;
+  QList<QPointer<MoleculeWindow>> m_molecules;
   bool m_busy = false;
 };
 
