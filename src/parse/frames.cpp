@@ -1,7 +1,12 @@
 #include "parse/frames.h"
 
-#include <algorithm>
+#include <sys/stat.h>
 
+#include <algorithm>
+#include <cerrno>
+
+#include "parse/appended_bytes.h"
+#include "parse/file_io.h"
 #include "parse/gaussian_lines.h"
 #include "parse/numbers.h"
 #include "parse/orientation.h"
@@ -225,6 +230,37 @@ OrientationKind readFramesOfEitherKind(const std::string& path, FrameSink& sink,
   if (beforeInput) beforeInput();
   readFrames(path, OrientationKind::Input, sink, std::move(progress));
   return OrientationKind::Input;
+}
+
+struct FrameFollower::Reading : FrameSink {
+  std::vector<Frame> taken;
+  LineScanner scanner;
+  FramePass pass;
+  AppendedBytes file;
+  Reading(const std::string& path, OrientationKind kind)
+      : scanner(FramePass::texts(kind)), pass(path, kind, *this, scanner), file(path) {}
+  void frame(const Frame& f) override { taken.push_back(f); }
+};
+
+FrameFollower::FrameFollower(std::string path, OrientationKind kind)
+    : m_path(std::move(path)), m_kind(kind), m_reading(std::make_unique<Reading>(m_path, kind)) {}
+
+FrameFollower::~FrameFollower() = default;
+
+FrameFollower::Poll FrameFollower::poll() {
+  Poll result;
+  struct stat st {};
+  if (::stat(m_path.c_str(), &st) != 0) throw FileError(m_path, "read", systemReason(errno));
+  if ((m_inode && *m_inode != st.st_ino) || readableSize(m_path) < m_reading->file.offset()) {
+    m_reading = std::make_unique<Reading>(m_path, m_kind);
+    result.restarted = true;
+  }
+  m_inode = st.st_ino;
+  m_reading->file.readInto(m_reading->scanner,
+                           [this](const FoundLine& f) { m_reading->pass.take(f); });
+  result.frames = std::move(m_reading->taken);
+  m_reading->taken.clear();
+  return result;
 }
 
 }  // namespace kestrova

@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -145,5 +146,32 @@ std::int64_t readFrames(const std::string& path, OrientationKind kind, FrameSink
 OrientationKind readFramesOfEitherKind(const std::string& path, FrameSink& sink,
                                        const std::function<void()>& beforeInput = {},
                                        ProgressFn progress = {});
+
+// Follows the frames of a growing log: each poll reads what was appended since the poll before
+// and gives the frames it completed (their energy known, or the next table of their kind begun),
+// numbered on from those before. A log that became shorter, or was replaced by another file of
+// the same name, is read again from its beginning: `restarted` then says so, and its frames are
+// given again from the first.
+class FrameFollower {
+ public:
+  FrameFollower(std::string path, OrientationKind kind);
+  ~FrameFollower();
+  FrameFollower(const FrameFollower&) = delete;
+  FrameFollower& operator=(const FrameFollower&) = delete;
+
+  struct Poll {
+    std::vector<Frame> frames;
+    bool restarted = false;
+  };
+  // Throws FileError when the log cannot be read.
+  Poll poll();
+
+ private:
+  struct Reading;
+  std::string m_path;
+  OrientationKind m_kind;
+  std::unique_ptr<Reading> m_reading;
+  std::optional<std::uint64_t> m_inode;
+};
 
 }  // namespace kestrova

@@ -268,5 +268,39 @@ TEST(Frames, TheLastStandardFrameIsTheLastTable) {
   EXPECT_GT(logs, 30);
 }
 
+// A growing log followed in pieces cut anywhere: the frames of each poll, one after another, are
+// those of one reading of the whole log (but the last, which waits for its energy or the log's
+// end); a log replaced by a shorter one is read again from its beginning.
+TEST(Frames, AFollowerGivesEachFrameOnceAsTheLogGrows) {
+  const std::string path = test::dataFile("measure_geometries.log");
+  const std::string whole = test::readBytes(path);
+  struct Numbers : FrameSink {
+    std::vector<std::string> got;
+    void frame(const Frame& f) override {
+      got.push_back(f.atoms.back().z + "@" + std::to_string(f.line));
+    }
+  } expected;
+  readFrames(path, OrientationKind::Standard, expected);
+  ASSERT_EQ(expected.got.size(), 3u);
+
+  TempDir dir;
+  const std::string growing = dir.file("growing.log");
+  for (std::size_t piece : {1u, 7u, 100u, 333u}) {
+    test::writeBytes(growing, "");
+    FrameFollower follower(growing, OrientationKind::Standard);
+    std::vector<std::string> got;
+    for (std::size_t end = 0; end < whole.size() + piece; end += piece) {
+      test::writeBytes(growing, whole.substr(0, std::min(end, whole.size())));
+      const FrameFollower::Poll poll = follower.poll();
+      EXPECT_FALSE(poll.restarted) << "piece " << piece << " at " << end;
+      for (const Frame& f : poll.frames)
+        got.push_back(f.atoms.back().z + "@" + std::to_string(f.line));
+    }
+    EXPECT_EQ(got, expected.got) << "pieces of " << piece;
+    test::writeBytes(growing, whole.substr(0, whole.find("Normal termination") / 2));
+    EXPECT_TRUE(follower.poll().restarted);
+  }
+}
+
 }  // namespace
 }  // namespace kestrova

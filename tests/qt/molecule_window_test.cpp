@@ -158,5 +158,29 @@ TEST(MoleculeWindow, FollowsTheMonitorsStepAndTheOtherWayRound) {
       w->frame());
 }
 
+// A followed log's frames reach an open molecule window as the log gains them; a window on the
+// last frame moves on to the new last one.
+TEST(MoleculeWindow, AFollowedLogAddsItsFrames) {
+  const std::string whole = test::readBytes(test::dataFile("measure_geometries.log"));
+  TempDir dir;
+  const std::string path = dir.file("running.log");
+  // The first frame and its energy.
+  test::writeBytes(path,
+                   whole.substr(0, whole.find("Standard orientation", whole.find("SCF Done"))));
+  MonitorWindow monitor(path, true, 50);
+  QDeadlineTimer read(10000);
+  while (monitor.reading() && !read.hasExpired()) QTest::qWait(10);
+  MoleculeWindow* w = monitor.openMolecule();
+  ASSERT_NE(w, nullptr);
+  EXPECT_EQ(w->frameCount(), 1);
+
+  test::writeBytes(path, whole);
+  QDeadlineTimer deadline(10000);
+  while (w->frameCount() < 3 && !deadline.hasExpired()) QTest::qWait(20);
+  EXPECT_EQ(w->frameCount(), 3);
+  EXPECT_EQ(w->frame(), 2) << "the window on the last frame shows the new last one";
+  EXPECT_EQ(w->energyText(), QStringLiteral("Frame 3 of 3, E = -151.5000000000 hartree"));
+}
+
 }  // namespace
 }  // namespace kestrova

@@ -187,6 +187,9 @@ MonitorWindow::MonitorWindow(std::string path, std::optional<bool> follow, int i
     showChosenGeometry();
   });
   connect(m_viewMolecule, &QPushButton::clicked, this, [this] { openMolecule(); });
+  // A followed log's new frames reach the molecule window as the steps reach the table (also those
+  // of the reading that found the job's end and stopped following).
+  connect(this, &MonitorWindow::updated, this, &MonitorWindow::followFrames);
   m_profileCheck.setInterval(100);
   connect(&m_profileCheck, &QTimer::timeout, this, &MonitorWindow::takeProfile);
   connect(m_exportGeometry, &QPushButton::clicked, this, &MonitorWindow::exportSelectedGeometry);
@@ -339,7 +342,11 @@ MoleculeWindow* MonitorWindow::openMolecule() {
     void frame(const Frame& f) override { all.push_back(f); }
   } frames;
   try {
-    readFramesOfEitherKind(m_path, frames);
+    const OrientationKind kind = readFramesOfEitherKind(m_path, frames);
+    // What the log gains from now on: its follower's first reading hands the frames read here
+    // (but a last one still waiting for its energy), which the window has already.
+    m_frameFollower = std::make_unique<FrameFollower>(m_path, kind);
+    m_followedFrames = static_cast<int>(m_frameFollower->poll().frames.size());
   } catch (const Error& e) {
     m_exportDialogs->error(e.what());
     return nullptr;
@@ -364,6 +371,26 @@ MoleculeWindow* MonitorWindow::openMolecule() {
   });
   m_molecule->show();
   return m_molecule;
+}
+
+void MonitorWindow::followFrames() {
+  if (!m_molecule || !m_frameFollower) return;
+  FrameFollower::Poll poll;
+  try {
+    poll = m_frameFollower->poll();
+  } catch (const Error&) {
+    return;  // the monitor's own reading says why the log cannot be read
+  }
+  if (poll.restarted) {
+    m_followedFrames = static_cast<int>(poll.frames.size());
+    m_molecule->setFrames(std::move(poll.frames), m_path);
+    return;
+  }
+  // Frames the window has already (the last one read at its opening) are not added twice.
+  std::vector<Frame> added;
+  for (Frame& f : poll.frames)
+    if (m_followedFrames++ >= m_molecule->frameCount()) added.push_back(std::move(f));
+  m_molecule->appendFrames(std::move(added));
 }
 
 void MonitorWindow::showChosenGeometry() {

@@ -7,10 +7,12 @@
 #include <QWidget>
 #include <chrono>
 #include <future>
+#include <memory>
 #include <optional>
 #include <string>
 
 #include "monitor/monitor_log.h"
+#include "parse/frames.h"
 #include "parse/scan_profile.h"
 #include "shell/app.h"
 #include "shell/qt/qt_dialogs.h"
@@ -91,6 +93,7 @@ class MonitorWindow : public QWidget {
   void readProfile();
   void buildMenu(QVBoxLayout* layout);
   void showChosenGeometry();
+  void followFrames();
   void takeProfile();
 
   std::string m_path;
@@ -105,6 +108,9 @@ class MonitorWindow : public QWidget {
   QPushButton* m_exportFrames;
   QPushButton* m_viewMolecule;
   QPointer<MoleculeWindow> m_molecule;
+  // Reads the frames the followed log gains for the molecule window; the frames it has handed.
+  std::unique_ptr<FrameFollower> m_frameFollower;
+  int m_followedFrames = 0;
   ScanProfileWidget* m_profile;
   QMenu* m_recent;
   // The line of the step or scan point whose geometry "Export geometry..." writes.

@@ -249,6 +249,24 @@ void MoleculeWindow::setFrames(std::vector<Frame> frames, const std::string& pat
   if (!m_frames.empty()) setFrame(frameCount() - 1);
 }
 
+void MoleculeWindow::appendFrames(std::vector<Frame> frames) {
+  if (frames.empty()) return;
+  const bool atLast = m_index == frameCount() - 1;
+  for (Frame& f : frames) m_frames.push_back(std::move(f));
+  const bool several = m_frames.size() > 1;
+  m_slider->setVisible(several);
+  m_play->setVisible(several);
+  {
+    const QSignalBlocker block(m_slider);
+    m_slider->setRange(0, frameCount() - 1);
+  }
+  if (atLast && !playing()) {
+    setFrame(frameCount() - 1);
+  } else {
+    m_energy->setText(energyText());
+  }
+}
+
 void MoleculeWindow::setFrame(int index) {
   if (index < 0 || index >= frameCount() || index == m_index) return;
   m_index = index;

@@ -76,6 +76,9 @@ class MoleculeWindow : public QWidget {
   // The frames to show (of the file `path`, named in messages), the last of them first.
   void setFrames(std::vector<Frame> frames, const std::string& path);
   int frameCount() const { return static_cast<int>(m_frames.size()); }
+  // Frames the log gained: the slider takes them in, and a window showing the last frame shows the
+  // new last one.
+  void appendFrames(std::vector<Frame> frames);
   // Shows frame `index` (from 0).
   void setFrame(int index);
   int frame() const { return m_index; }
