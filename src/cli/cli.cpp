@@ -181,20 +181,6 @@ int runPaintingProgram(const Invocation& inv, std::string_view command) {
   return kFailed;
 }
 
-// Pixels on each side of a plot picture; a larger picture would only take memory.
-constexpr int kMaxPlotSide = 8192;
-
-bool parsePictureSize(const std::string& text, int& width, int& height) {
-  const auto x = text.find('x');
-  if (x == std::string::npos) return false;
-  const int w = parseInt32(text.substr(0, x)).value_or(0);
-  const int h = parseInt32(text.substr(x + 1)).value_or(0);
-  if (w < 1 || h < 1 || w > kMaxPlotSide || h > kMaxPlotSide) return false;
-  width = w;
-  height = h;
-  return true;
-}
-
 bool onlyOptions(const Invocation& inv, std::initializer_list<std::string_view> allowed,
                  std::string_view command) {
   for (const auto& option : inv.options) {

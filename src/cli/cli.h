@@ -70,9 +70,6 @@ struct Invocation {
 // cannot be run.
 int runPaintingProgram(const Invocation& inv, std::string_view command);
 
-// "WxH", each side 1 to 8192 pixels.
-bool parsePictureSize(const std::string& text, int& width, int& height);
-
 // False, after the message "kestrova-cli: COMMAND has no option --NAME", when an option is not
 // among those allowed.
 bool onlyOptions(const Invocation& inv, std::initializer_list<std::string_view> allowed,

@@ -42,19 +42,6 @@ FrameOrStatus chosenFrame(const Invocation& inv, std::string_view command) {
   return {std::move(chosen.frame), kProduced};
 }
 
-std::vector<BondAtom> atomsOf(const Frame& frame, const std::string& path) {
-  std::vector<BondAtom> atoms;
-  atoms.reserve(frame.atoms.size());
-  for (std::size_t i = 0; i < frame.atoms.size(); ++i) {
-    const FrameAtom& a = frame.atoms[i];
-    const std::int64_t line = frame.rowLine(i);
-    atoms.push_back(
-        {a.atomicNumber,
-         {toDouble(a.x, path, line), toDouble(a.y, path, line), toDouble(a.z, path, line)}});
-  }
-  return atoms;
-}
-
 int usageError(const std::string& text, std::string_view command = "measure") {
   printMessage("kestrova-cli: " + std::string(command) + " " + text);
   return kUsage;
@@ -90,7 +77,7 @@ int bonds(const Invocation& inv) {
   if (!format || !onlyOptions(inv, {"format", "frame"}, "bonds")) return kUsage;
   const FrameOrStatus chosen = chosenFrame(inv, "bonds");
   if (!chosen.frame) return chosen.status;
-  const std::vector<Bond> found = perceiveBonds(atomsOf(*chosen.frame, inv.input));
+  const std::vector<Bond> found = perceiveBonds(bondAtomsOf(*chosen.frame, inv.input));
 
   const std::unique_ptr<Output> out = openOutput(inv);
   RowWriter writer(*format, {{"atom1", 6, true}, {"atom2", 6, true}, {"length_angstrom", 15, true}},
@@ -127,7 +114,7 @@ int measure(const Invocation& inv) {
                         " has " + formatInt(static_cast<std::int64_t>(frame.atoms.size())) +
                         " atoms");
 
-  const std::vector<BondAtom> atoms = atomsOf(frame, inv.input);
+  const std::vector<BondAtom> atoms = bondAtomsOf(frame, inv.input);
   std::vector<Point> p;
   std::string atomsText;
   for (std::int64_t n : numbers) {

@@ -212,4 +212,15 @@ bool isPlainDecimal(std::string_view t) {
   return digit;
 }
 
+bool parsePictureSize(std::string_view text, int& width, int& height) {
+  const auto x = text.find('x');
+  if (x == std::string_view::npos) return false;
+  const int w = parseInt32(text.substr(0, x)).value_or(0);
+  const int h = parseInt32(text.substr(x + 1)).value_or(0);
+  if (w < 1 || h < 1 || w > kMaxPictureSide || h > kMaxPictureSide) return false;
+  width = w;
+  height = h;
+  return true;
+}
+
 }  // namespace kestrova

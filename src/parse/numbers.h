@@ -23,6 +23,11 @@ bool isPlainDecimal(std::string_view text);
 // Blanks, an optional sign, decimal digits, blanks; within 32 bits.
 std::optional<std::int32_t> parseInt32(std::string_view text);
 
+// Pixels on each side of a picture at most: a larger one would only take memory.
+inline constexpr int kMaxPictureSide = 8192;
+// A picture's size written "WxH", each side 1 to kMaxPictureSide pixels; false for anything else.
+bool parsePictureSize(std::string_view text, int& width, int& height);
+
 // As above, but a failure throws ConversionError naming the text, the file and the line.
 double toDouble(std::string_view text, const std::string& file = {}, std::int64_t line = 0);
 std::int32_t toInt32(std::string_view text, const std::string& file = {}, std::int64_t line = 0);

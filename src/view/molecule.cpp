@@ -14,20 +14,29 @@ constexpr double kUnknownBall = 0.3;  // angstrom, for atoms without a covalent 
 
 }  // namespace
 
-Molecule moleculeOf(const Frame& frame, const std::string& path) {
-  Molecule m;
+std::vector<BondAtom> bondAtomsOf(const Frame& frame, const std::string& path) {
   std::vector<BondAtom> atoms;
   atoms.reserve(frame.atoms.size());
-  ElementSymbolTable symbols;
-  FillElementSymbols(symbols);
   for (std::size_t i = 0; i < frame.atoms.size(); ++i) {
     const FrameAtom& a = frame.atoms[i];
     const std::int64_t line = frame.rowLine(i);
-    const Point at{toDouble(a.x, path, line), toDouble(a.y, path, line), toDouble(a.z, path, line)};
-    atoms.push_back({a.atomicNumber, at});
+    atoms.push_back(
+        {a.atomicNumber,
+         {toDouble(a.x, path, line), toDouble(a.y, path, line), toDouble(a.z, path, line)}});
+  }
+  return atoms;
+}
+
+Molecule moleculeOf(const Frame& frame, const std::string& path) {
+  Molecule m;
+  const std::vector<BondAtom> atoms = bondAtomsOf(frame, path);
+  ElementSymbolTable symbols;
+  FillElementSymbols(symbols);
+  for (std::size_t i = 0; i < atoms.size(); ++i) {
+    const BondAtom& a = atoms[i];
     const std::optional<double> r = covalentRadius(a.atomicNumber);
     m.atoms.push_back(
-        {a.atomicNumber, at.x, at.y, at.z, r ? kBallPerCovalentRadius * *r : kUnknownBall});
+        {a.atomicNumber, a.at.x, a.at.y, a.at.z, r ? kBallPerCovalentRadius * *r : kUnknownBall});
     m.labels.push_back(atomLabel(symbols, a.atomicNumber, static_cast<long long>(i) + 1));
   }
   for (const Bond& b : perceiveBonds(atoms)) m.bonds.push_back({b.first, b.second});

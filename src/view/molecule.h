@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "geometry/bonds.h"
 #include "parse/frames.h"
 #include "view/molecule_scene.h"
 
@@ -20,5 +21,9 @@ struct Molecule {
 
 // Throws Error naming `path` and the row's line for a coordinate that is not a number.
 Molecule moleculeOf(const Frame& frame, const std::string& path);
+
+// The frame's atoms as numbers, for the bond perception and the measurements; throws as
+// moleculeOf does.
+std::vector<BondAtom> bondAtomsOf(const Frame& frame, const std::string& path);
 
 }  // namespace kestrova

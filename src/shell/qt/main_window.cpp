@@ -168,7 +168,6 @@ MoleculeWindow* MainWindow::viewMolecule() {
   auto* w = new MoleculeWindow;
   w->setFrames({std::move(*frame)}, m_app.state.FileName);
   w->show();
-  m_molecules.append(w);
   return w;
 }
 

@@ -72,7 +72,6 @@ class MainWindow : public QMainWindow, public WindowGeometry {
   PlotWindow* m_plot;
   QMap<QString, QAction*> m_actions;
   QList<QPointer<MonitorWindow>> m_monitors;
-  QList<QPointer<MoleculeWindow>> m_molecules;
   bool m_busy = false;
 };
 

@@ -337,10 +337,8 @@ void MoleculeWindow::chooseExport() {
       this, QStringLiteral("Export picture"), QStringLiteral("Size in pixels (width x height):"),
       QLineEdit::Normal, QStringLiteral("%1x%2").arg(m_view->width()).arg(m_view->height()), &ok);
   if (!ok) return;
-  const QStringList sides = size.split(QLatin1Char('x'));
-  const int w = sides.size() == 2 ? sides[0].trimmed().toInt() : 0;
-  const int h = sides.size() == 2 ? sides[1].trimmed().toInt() : 0;
-  if (w < 1 || h < 1 || w > 8192 || h > 8192) {
+  int w = 0, h = 0;
+  if (!parsePictureSize(QString(size).remove(QLatin1Char(' ')).toStdString(), w, h)) {
     m_dialogs->error("The size is width x height, each from 1 to 8192 pixels, not \"" +
                      size.toStdString() + "\".");
     return;
