@@ -232,6 +232,13 @@ OrientationKind readFramesOfEitherKind(const std::string& path, FrameSink& sink,
   return OrientationKind::Input;
 }
 
+std::optional<Frame> FramePass::waiting() const {
+  if (m_state != State::Settling) return std::nullopt;
+  Frame f = m_frame;
+  f.number = m_handed + 1;
+  return f;
+}
+
 struct FrameFollower::Reading : FrameSink {
   std::vector<Frame> taken;
   LineScanner scanner;
@@ -240,26 +247,71 @@ struct FrameFollower::Reading : FrameSink {
   Reading(const std::string& path, OrientationKind kind)
       : scanner(FramePass::texts(kind)), pass(path, kind, *this, scanner), file(path) {}
   void frame(const Frame& f) override { taken.push_back(f); }
+  // A table, or a number in one that is none: the kind is then this reading's, as it is for
+  // readFramesOfEitherKind, which stops at the error.
+  bool found() const { return pass.frames() > 0 || pass.waiting() || pass.stoppedBy(); }
+
+  // What the log gained, a piece at a time: `before` bytes of `total` were read by the other
+  // reading of this poll.
+  void read(const ProgressFn& progress, std::uint64_t before, std::uint64_t total) {
+    const FoundFn take = [this](const FoundLine& f) { pass.take(f); };
+    while (file.readInto(scanner, take, kPiece) >= kPiece)
+      if (progress) progress(before + file.offset(), total);
+  }
+  static constexpr std::uint64_t kPiece = 16 << 20;
 };
 
-FrameFollower::FrameFollower(std::string path, OrientationKind kind)
-    : m_path(std::move(path)), m_kind(kind), m_reading(std::make_unique<Reading>(m_path, kind)) {}
+FrameFollower::FrameFollower(std::string path, std::optional<OrientationKind> kind)
+    : m_path(std::move(path)), m_asked(kind) {
+  start();
+}
 
 FrameFollower::~FrameFollower() = default;
 
-FrameFollower::Poll FrameFollower::poll() {
+void FrameFollower::start() {
+  m_reading = std::make_unique<Reading>(m_path, m_asked.value_or(OrientationKind::Standard));
+  m_input.reset();
+  m_kind = m_asked;
+  if (!m_asked) m_input = std::make_unique<Reading>(m_path, OrientationKind::Input);
+}
+
+std::optional<OrientationKind> FrameFollower::kind() const {
+  return m_kind;
+}
+
+FrameFollower::Poll FrameFollower::poll(const ProgressFn& progress) {
   Poll result;
   struct stat st {};
   if (::stat(m_path.c_str(), &st) != 0) throw FileError(m_path, "read", systemReason(errno));
-  if ((m_inode && *m_inode != st.st_ino) || readableSize(m_path) < m_reading->file.offset()) {
-    m_reading = std::make_unique<Reading>(m_path, m_kind);
+  const std::uint64_t size = readableSize(m_path);
+  if ((m_inode && *m_inode != st.st_ino) || size < m_reading->file.offset()) {
+    start();
     result.restarted = true;
   }
   m_inode = st.st_ino;
-  m_reading->file.readInto(m_reading->scanner,
-                           [this](const FoundLine& f) { m_reading->pass.take(f); });
-  result.frames = std::move(m_reading->taken);
-  m_reading->taken.clear();
+  // While the standard tables have no frame, the input tables are read too: the progress runs
+  // over both readings.
+  const std::uint64_t total = m_input ? 2 * size : size;
+  m_reading->read(progress, 0, total);
+  Reading* given = m_reading.get();
+  if (m_input) {
+    if (m_reading->found()) {
+      // A job with symmetry prints each geometry's input table just before its standard one: a
+      // log read between the two had its input frames given, which the standard ones replace.
+      if (m_kind == OrientationKind::Input) result.restarted = true;
+      m_input.reset();
+      m_kind = OrientationKind::Standard;
+    } else {
+      m_input->read(progress, size, total);
+      if (m_input->found()) m_kind = OrientationKind::Input;
+      given = m_input.get();
+    }
+  }
+  if (progress) progress(total, total);
+  result.frames = std::move(given->taken);
+  given->taken.clear();
+  result.waiting = given->pass.waiting();
+  result.stoppedBy = given->pass.stoppedBy();
   return result;
 }
 

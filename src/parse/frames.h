@@ -92,6 +92,9 @@ class FramePass {
 
   // Frames handed over so far.
   std::int64_t frames() const { return m_handed; }
+  // The complete table waiting for its energy, numbered as it will be handed over; none when no
+  // table waits.
+  std::optional<Frame> waiting() const;
   const std::optional<ConversionError>& stoppedBy() const { return m_stoppedBy; }
 
   // A row of plain text (bytes from the blank to 0x7F) of at most this many words is cut into
@@ -154,23 +157,42 @@ OrientationKind readFramesOfEitherKind(const std::string& path, FrameSink& sink,
 // given again from the first.
 class FrameFollower {
  public:
-  FrameFollower(std::string path, OrientationKind kind);
+  // `kind`: the tables followed. Without one, the "Standard orientation:" tables, or the "Input
+  // orientation:" ones while the log has complete tables of that kind only, as
+  // readFramesOfEitherKind chooses: both kinds are read until a standard table comes, and the
+  // frames given are then given again from the first, of the standard tables, as after a restart.
+  explicit FrameFollower(std::string path, std::optional<OrientationKind> kind = std::nullopt);
   ~FrameFollower();
   FrameFollower(const FrameFollower&) = delete;
   FrameFollower& operator=(const FrameFollower&) = delete;
 
   struct Poll {
     std::vector<Frame> frames;
+    // The last complete table while it waits for its energy (the job is still computing it, or
+    // the log ends there): a frame of the number after the last one given. Once its energy is
+    // settled it is given among the frames, with the same number.
+    std::optional<Frame> waiting;
     bool restarted = false;
+    // The text that is no number and ended the pass: nothing after it is read, now or later.
+    std::optional<ConversionError> stoppedBy;
   };
-  // Throws FileError when the log cannot be read.
-  Poll poll();
+  // Reads a few megabytes at a time and tells `progress` between pieces how far it has come (the
+  // bytes read of the log, its size). A progress that throws ends the poll with that exception,
+  // and the follower with it: use it only to abandon the reading. Throws FileError when the log
+  // cannot be read.
+  Poll poll(const ProgressFn& progress = {});
+
+  // The kind of the frames given; none while the log has no complete table of either kind.
+  std::optional<OrientationKind> kind() const;
 
  private:
   struct Reading;
+  void start();
   std::string m_path;
-  OrientationKind m_kind;
-  std::unique_ptr<Reading> m_reading;
+  std::optional<OrientationKind> m_asked;
+  std::unique_ptr<Reading> m_reading;  // the kind asked for, or the standard tables
+  std::unique_ptr<Reading> m_input;    // the input tables, until a standard table comes
+  std::optional<OrientationKind> m_kind;
   std::optional<std::uint64_t> m_inode;
 };
 

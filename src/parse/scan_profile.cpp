@@ -787,4 +787,12 @@ ScanProfile readScanProfile(const std::string& path, ProgressFn progress) {
   return std::move(pass.profile());
 }
 
+std::optional<std::size_t> pointAtLine(const ScanProfile& profile, std::int64_t line) {
+  for (std::size_t i = 0; i < profile.points.size(); ++i) {
+    const ProfilePoint& p = profile.points[i];
+    if (!p.fromSummary && p.line > line) return i;
+  }
+  return std::nullopt;
+}
+
 }  // namespace kestrova

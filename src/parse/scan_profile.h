@@ -66,6 +66,11 @@ struct ScanProfile {
   std::int64_t summaryLine = 0;  // 0 when the log has no summary (a running scan)
 };
 
+// The point whose computation holds line `line` of the log, a geometry or a step of its
+// optimisation: the first point read from the log (not from a summary's row) whose line comes
+// after it; none after the last such point.
+std::optional<std::size_t> pointAtLine(const ScanProfile& profile, std::int64_t line);
+
 // One pass over the log up to its first "Normal termination" (a job after the scan is not part of
 // it). Throws FileError.
 ScanProfile readScanProfile(const std::string& path, ProgressFn progress = {});

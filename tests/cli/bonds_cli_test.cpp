@@ -155,7 +155,9 @@ BondSet csvBonds(const std::string& csv) {
 // eta-2 and eta-5 ligands and chelated cations show every contact.
 const std::map<std::string, std::vector<std::string>> kKnownDifferences = {
     // Two Zr(IV) bridged by an oxygen, 3.19 angstrom apart (the rule reaches 3.95): the Zr-Zr and
-    // Zr-O bonds of Zr 1 are 40 degrees apart. No metal-metal bond is meant here; we draw it.
+    // Zr-O bonds of Zr 1 are 40 degrees apart. No metal-metal bond is meant here; we draw it, as
+    // no rule of distances and angles tells it from a bridged metal-metal bond (the Co-Co of
+    // Co2(CO)8 under its two bridging carbonyls) without dropping eta-2 and eta-5 contacts too.
     {"extra/l301.out", {"+1-2"}},
     {"g16/error_termination.out", {"+1-2"}},
     // Pd with an alkene side-on (eta-2): Pd-C 2.12 and 2.42, 36 degrees apart.

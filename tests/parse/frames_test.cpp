@@ -302,5 +302,77 @@ TEST(Frames, AFollowerGivesEachFrameOnceAsTheLogGrows) {
   }
 }
 
+// A follower asked for no kind, over logs of each kind grown in pieces cut anywhere: what it gives
+// (the frames of each poll, a table waiting for its energy given again once it has one, and all
+// of them again after a restart, as when the standard tables replace the input ones given while
+// there were none) is what one reading of the whole log gives, of the kind readFramesOfEitherKind
+// chooses; no kind is chosen before the first complete table.
+TEST(Frames, AFollowerOfEitherKindGivesWhatOneReadingGives) {
+  const std::string both = test::readBytes(test::dataFile("input_and_standard_tables.log"));
+  std::string inputOnly = both;  // as a job run without symmetry prints it
+  for (std::size_t at; (at = inputOnly.find("Standard orientation:")) != std::string::npos;)
+    inputOnly[at] = 'X';
+  const struct {
+    const char* name;
+    std::string bytes;
+  } logs[] = {
+      {"standard tables only", test::readBytes(test::dataFile("measure_geometries.log"))},
+      {"input and standard tables", both},
+      {"input tables only", inputOnly},
+  };
+  TempDir dir;
+  const std::string growing = dir.file("growing.log");
+  for (const auto& log : logs) {
+    test::writeBytes(growing, log.bytes);
+    Collect whole;
+    const OrientationKind kind = readFramesOfEitherKind(growing, whole);
+    ASSERT_FALSE(whole.frames.empty()) << log.name;
+    const std::size_t firstTableEnds =
+        log.bytes.find("\n -----", log.bytes.find("-----\n", log.bytes.find("Center")) + 6);
+    for (std::size_t piece : {1u, 7u, 100u, 333u}) {
+      test::writeBytes(growing, "");
+      FrameFollower follower(growing);
+      std::vector<Frame> got;
+      for (std::size_t end = 0; end < log.bytes.size() + piece; end += piece) {
+        const std::size_t size = std::min(end, log.bytes.size());
+        test::writeBytes(growing, log.bytes.substr(0, size));
+        FrameFollower::Poll poll = follower.poll();
+        if (poll.restarted) got.clear();
+        if (poll.waiting) poll.frames.push_back(*poll.waiting);
+        for (const Frame& f : poll.frames) {
+          // A frame given while it waited comes again, with its number, once its energy is known.
+          ASSERT_LE(f.number, static_cast<std::int64_t>(got.size()) + 1) << log.name;
+          if (f.number <= static_cast<std::int64_t>(got.size()))
+            got[static_cast<std::size_t>(f.number - 1)] = f;
+          else
+            got.push_back(f);
+        }
+        if (size <= firstTableEnds) EXPECT_EQ(follower.kind(), std::nullopt) << log.name << size;
+      }
+      EXPECT_EQ(summaries(got), summaries(whole.frames)) << log.name << ", pieces of " << piece;
+      EXPECT_EQ(follower.kind(), kind) << log.name;
+    }
+  }
+}
+
+// Progress runs to the whole of what a poll reads (both kinds' readings while none is chosen); a
+// progress that throws ends the poll with its exception.
+TEST(Frames, AFollowersProgressEndsAtTheWholeAndCanAbandonIt) {
+  for (const char* name : {"measure_geometries.log", "scf_edges.log"}) {
+    FrameFollower follower(test::dataFile(name));
+    std::uint64_t done = 0, total = 1;
+    follower.poll([&](std::uint64_t d, std::uint64_t t) {
+      EXPECT_LE(d, t);
+      done = d;
+      total = t;
+    });
+    EXPECT_EQ(done, total) << name;
+    EXPECT_GT(total, 0u) << name;
+  }
+  FrameFollower follower(test::dataFile("measure_geometries.log"));
+  struct Abandoned {};
+  EXPECT_THROW(follower.poll([](std::uint64_t, std::uint64_t) { throw Abandoned{}; }), Abandoned);
+}
+
 }  // namespace
 }  // namespace kestrova

@@ -237,5 +237,18 @@ TEST(ScanProfile, OneKindOfScanALog) {
   EXPECT_EQ(rowsOf(q), std::vector<std::string>{"1 @4: -46.4994 -307.72994 computed"});
 }
 
+// The point a line of the log belongs to: the first point read from the log after it; a summary's
+// row is no point's computation.
+TEST(ScanProfile, ThePointOfALine) {
+  ScanProfile profile;
+  profile.points = {{1, {}, "", ScanPointStatus::Converged, 100, false},
+                    {2, {}, "", ScanPointStatus::Converged, 200, false},
+                    {3, {}, "", ScanPointStatus::Converged, 300, true}};
+  const std::pair<std::int64_t, std::optional<std::size_t>> cases[] = {
+      {1, 0}, {99, 0}, {100, 1}, {150, 1}, {199, 1}, {200, std::nullopt}, {250, std::nullopt}};
+  for (const auto& [line, point] : cases) EXPECT_EQ(pointAtLine(profile, line), point) << line;
+  EXPECT_EQ(pointAtLine(ScanProfile{}, 1), std::nullopt);
+}
+
 }  // namespace
 }  // namespace kestrova

@@ -3,14 +3,19 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QImage>
+#include <QPointer>
+#include <QPushButton>
 #include <QSlider>
 #include <QTableView>
 #include <QTest>
 #include <cmath>
 
 #include "monitor/qt/monitor_window.h"
+#include "monitor/qt/profile_widget.h"
+#include "parse/errors.h"
 #include "parse/frames.h"
 #include "shell/geometry_export.h"
 #include "shell/qt/main_window.h"
@@ -29,6 +34,17 @@ std::vector<Frame> framesOf(const std::string& path) {
   } frames;
   readFramesOfEitherKind(path, frames);
   return frames.all;
+}
+
+// The monitor's molecule window once its frames are read; none when it closed again.
+MoleculeWindow* openedMolecule(MonitorWindow& monitor) {
+  QPointer<MoleculeWindow> w = monitor.openMolecule();
+  QDeadlineTimer deadline(20000);
+  while (monitor.readingFrames() && !deadline.hasExpired()) QTest::qWait(10);
+  // A window closed after its message is deleted at the next turn of the event loop.
+  QTest::qWait(0);
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  return w;
 }
 
 QPoint centreOf(const MoleculeView& view, std::size_t atom) {
@@ -143,7 +159,7 @@ TEST(MoleculeWindow, FollowsTheMonitorsStepAndTheOtherWayRound) {
   QDeadlineTimer deadline(20000);
   while (monitor.reading() && !deadline.hasExpired()) QTest::qWait(20);
   ASSERT_GT(monitor.log().steps().size(), 4u);
-  MoleculeWindow* w = monitor.openMolecule();
+  MoleculeWindow* w = openedMolecule(monitor);
   ASSERT_NE(w, nullptr);
   EXPECT_EQ(monitor.openMolecule(), w) << "one window per monitor";
   monitor.table()->selectRow(3);
@@ -159,20 +175,21 @@ TEST(MoleculeWindow, FollowsTheMonitorsStepAndTheOtherWayRound) {
 }
 
 // A followed log's frames reach an open molecule window as the log gains them; a window on the
-// last frame moves on to the new last one.
+// last frame moves on to the new last one; a frame shown while its energy was still being computed
+// gets it once the log has it.
 TEST(MoleculeWindow, AFollowedLogAddsItsFrames) {
   const std::string whole = test::readBytes(test::dataFile("measure_geometries.log"));
   TempDir dir;
   const std::string path = dir.file("running.log");
-  // The first frame and its energy.
-  test::writeBytes(path,
-                   whole.substr(0, whole.find("Standard orientation", whole.find("SCF Done"))));
+  // The first frame, its energy still to come.
+  test::writeBytes(path, whole.substr(0, whole.find(" SCF Done")));
   MonitorWindow monitor(path, true, 50);
   QDeadlineTimer read(10000);
   while (monitor.reading() && !read.hasExpired()) QTest::qWait(10);
-  MoleculeWindow* w = monitor.openMolecule();
+  MoleculeWindow* w = openedMolecule(monitor);
   ASSERT_NE(w, nullptr);
   EXPECT_EQ(w->frameCount(), 1);
+  EXPECT_EQ(w->energyText(), QStringLiteral("Frame 1 of 1"));
 
   test::writeBytes(path, whole);
   QDeadlineTimer deadline(10000);
@@ -180,6 +197,95 @@ TEST(MoleculeWindow, AFollowedLogAddsItsFrames) {
   EXPECT_EQ(w->frameCount(), 3);
   EXPECT_EQ(w->frame(), 2) << "the window on the last frame shows the new last one";
   EXPECT_EQ(w->energyText(), QStringLiteral("Frame 3 of 3, E = -151.5000000000 hartree"));
+  w->setFrame(0);
+  EXPECT_EQ(w->energyText(), QStringLiteral("Frame 1 of 3, E = -76.4089533604 hartree"));
+}
+
+// A rigid scan has no steps: a frame chosen marks its point in the profile and is the geometry
+// exported; a point clicked in the profile shows its frame.
+TEST(MoleculeWindow, FollowsTheScanProfilesPointAndTheOtherWayRound) {
+  MonitorWindow monitor(test::dataFile("scan_rigid_two_variables.log"), false);
+  monitor.resize(900, 700);
+  monitor.show();
+  QDeadlineTimer deadline(10000);
+  while (monitor.profile()->profile().points.size() < 4 && !deadline.hasExpired()) QTest::qWait(10);
+  ASSERT_EQ(monitor.profile()->profile().points.size(), 4u);
+  ASSERT_TRUE(monitor.profile()->isVisible());
+  MoleculeWindow* w = openedMolecule(monitor);
+  ASSERT_NE(w, nullptr);
+  ASSERT_EQ(w->frameCount(), 4);
+  EXPECT_FALSE(monitor.exportGeometryButton()->isEnabled());
+
+  w->findChild<QSlider*>(QStringLiteral("MoleculeFrames"))->setValue(1);
+  EXPECT_EQ(monitor.profile()->selected(), std::optional(1));
+  EXPECT_TRUE(monitor.exportGeometryButton()->isEnabled());
+
+  const ScanChart chart = monitor.profile()->chart();
+  for (const ScanChart::Cell& cell : chart.cells) {
+    if (cell.index != 2) continue;
+    QTest::mouseClick(monitor.profile(), Qt::LeftButton, {}, QPoint(cell.x, cell.y));
+  }
+  EXPECT_EQ(monitor.profile()->selected(), std::optional(2));
+  EXPECT_EQ(w->frame(), 2);
+}
+
+// A log without a complete orientation table, or one that cannot be read: the message, and the
+// window that opened for the reading closes again.
+TEST(MoleculeWindow, ALogWithoutFramesClosesTheWindowAfterTheMessage) {
+  TempDir dir;
+  const std::string empty = dir.file("no_tables.log");
+  test::writeBytes(empty, " Entering Gaussian System, Link 0=g16\n");
+  const std::string bad = test::dataFile("nul_in_coordinate.log");
+  std::string badError;
+  try {
+    framesOf(bad);
+  } catch (const Error& e) {
+    badError = e.what();
+  }
+  ASSERT_FALSE(badError.empty());
+  const struct {
+    std::string path;
+    std::string shown;
+  } cases[] = {
+      {empty, "message: There is no complete orientation table in " + empty + "."},
+      {bad, "error: " + badError},
+  };
+  for (const auto& c : cases) {
+    MonitorWindow monitor(c.path, false);
+    test::ScriptedDialogs dialogs;
+    monitor.setExportDialogs(dialogs);
+    EXPECT_EQ(openedMolecule(monitor), nullptr) << c.path;
+    EXPECT_EQ(dialogs.shown, std::vector<std::string>{c.shown});
+  }
+}
+
+// A window closed while its frames are read ends the reading; what the reading still hands over
+// reaches no window, not one opened after it, and the monitor goes without waiting for the whole
+// log.
+TEST(MoleculeWindow, ClosedWhileItsFramesAreRead) {
+  const std::string one = test::readBytes(test::dataFile("measure_geometries.log"));
+  std::string many;
+  while (many.size() < (32u << 20)) many += one;
+  TempDir dir;
+  const std::string path = dir.file("long.log");
+  test::writeBytes(path, many);
+  auto* monitor = new MonitorWindow(path, false);
+  test::ScriptedDialogs dialogs;
+  monitor->setExportDialogs(dialogs);
+  QPointer<MoleculeWindow> first = monitor->openMolecule();
+  first->close();
+  MoleculeWindow* second = openedMolecule(*monitor);
+  ASSERT_NE(second, nullptr);
+  EXPECT_NE(second, first.data());
+  EXPECT_EQ(second->frameCount(), static_cast<int>(many.size() / one.size()) * 3);
+  // A monitor closed while its molecule window reads abandons the reading.
+  second->close();
+  QPointer<MoleculeWindow> third = monitor->openMolecule();
+  ASSERT_TRUE(monitor->readingFrames());
+  delete monitor;
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_TRUE(third.isNull()) << "the molecule window goes with its monitor";
+  EXPECT_TRUE(dialogs.shown.empty());
 }
 
 }  // namespace

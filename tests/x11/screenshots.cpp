@@ -12,7 +12,9 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPixmap>
+#include <QPointer>
 #include <QScreen>
+#include <QSlider>
 #include <QSpinBox>
 #include <QTableView>
 #include <QTemporaryDir>
@@ -190,8 +192,10 @@ int run(const QString& folder, const std::string& optLog, const std::string& zma
   monitor->recentMenu()->hide();
   monitorFile->hide();
   // The molecule at the selected step, labelled, turned a little, three atoms measured.
-  MoleculeWindow* molecule = monitor->openMolecule();
-  if (molecule == nullptr) return 1;
+  QPointer<MoleculeWindow> molecule = monitor->openMolecule();
+  QDeadlineTimer framesRead(20000);
+  while (monitor->readingFrames() && !framesRead.hasExpired()) QTest::qWait(20);
+  if (molecule == nullptr || molecule->frameCount() == 0) return 1;
   molecule->move(monitor->frameGeometry().topLeft() + QPoint(60, 40));
   molecule->view()->setLabelsShown(true);
   ViewState view;
@@ -203,6 +207,14 @@ int run(const QString& folder, const std::string& optLog, const std::string& zma
   ok = grab(folder, QStringLiteral("molecule.png"), molecule) && ok;
   molecule->close();
   monitor->close();
+  // A molecule window while its log's frames are read.
+  {
+    MoleculeWindow reading;
+    reading.showReading(optLog, 0.42);
+    reading.show();
+    settle({&reading});
+    ok = grab(folder, QStringLiteral("molecule-reading.png"), &reading) && ok;
+  }
 
   // The monitor on a relaxed scan, its fifth point chosen, and on a two-dimensional scan.
   for (const auto& [log, name] : {std::pair{scanLog, QStringLiteral("monitor-scan.png")},
@@ -227,6 +239,24 @@ int run(const QString& folder, const std::string& optLog, const std::string& zma
       scan->resize(scan->width(), 560);
       settle({scan});
       ok = grab(folder, QStringLiteral("monitor-scan-low.png"), scan) && ok;
+      // A frame chosen in the molecule window marks its point in the profile: the last frame of
+      // the third point.
+      scan->resize(scan->width(), 760);
+      QPointer<MoleculeWindow> frames = scan->openMolecule();
+      QDeadlineTimer framesRead(20000);
+      while (scan->readingFrames() && !framesRead.hasExpired()) QTest::qWait(20);
+      if (frames == nullptr || scan->profile()->profile().points.size() < 3) return 1;
+      const std::optional<int> frame =
+          frames->frameBefore(scan->profile()->profile().points[2].line);
+      if (!frame) return 1;
+      // Beside the monitor, so that the profile shows.
+      frames->move(scan->screen()->availableGeometry().right() - frames->frameGeometry().width(),
+                   scan->frameGeometry().top() + 200);
+      frames->findChild<QSlider*>(QStringLiteral("MoleculeFrames"))->setValue(*frame);
+      settle({scan, frames});
+      ok = grab(folder, QStringLiteral("monitor-scan-frame.png"), scan) && ok;
+      ok = grab(folder, QStringLiteral("molecule-scan.png"), frames) && ok;
+      frames->close();
     }
     scan->close();
   }

@@ -17,6 +17,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollBar>
+#include <QSlider>
 #include <QSpinBox>
 #include <QTableView>
 #include <QTest>
@@ -26,7 +27,7 @@
 #include <thread>
 
 #include "monitor/qt/monitor_window.h"
-#include "parse/frames.h"
+#include "monitor/qt/profile_widget.h"
 #include "plot/qt/plot_window.h"
 #include "shell/qt/help_window.h"
 #include "shell/qt/main_window.h"
@@ -370,18 +371,22 @@ TEST_F(WindowsTest, TheProgramOpensAMonitorOnEachLogNamed) {
   EXPECT_TRUE(unknown.readAllStandardError().contains("kestrova: unknown option --bogus\nusage:"));
 }
 
-// The molecule window framed on the screen; a drag in the real event loop turns the molecule and a
-// click on an atom picks it.
+// The molecule window opened by a click on the monitor's "View molecule..." (its frames read on a
+// thread of their own) and framed on the screen; a drag in the real event loop turns the molecule,
+// a click on an atom picks it, and a frame chosen with the keyboard marks its point in the scan's
+// profile.
 TEST_F(WindowsTest, MoleculeWindowTurnsAndPicksUnderTheMouse) {
-  struct Frames : FrameSink {
-    std::vector<Frame> all;
-    void frame(const Frame& f) override { all.push_back(f); }
-  } frames;
-  const std::string log = test::dataFile("measure_geometries.log");
-  readFramesOfEitherKind(log, frames);
-  auto* w = new MoleculeWindow;
-  w->setFrames(std::move(frames.all), log);
-  w->show();
+  auto* monitor = new MonitorWindow(test::dataFile("scan_rigid_two_variables.log"), false);
+  monitor->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(monitor, kSettle));
+  ASSERT_TRUE(eventually([&] { return monitor->profile()->profile().points.size() == 4; }));
+  QTest::mouseClick(monitor->viewMoleculeButton(), Qt::LeftButton);
+  MoleculeWindow* w = nullptr;
+  ASSERT_TRUE(eventually([&] {
+    for (QWidget* top : QApplication::topLevelWidgets())
+      if (auto* m = qobject_cast<MoleculeWindow*>(top); m && m->isVisible()) w = m;
+    return w != nullptr && w->frameCount() == 4;
+  }));
   ASSERT_TRUE(QTest::qWaitForWindowExposed(w, kSettle));
   ASSERT_TRUE(eventually([&] { return frameKnown(w); }));
   EXPECT_TRUE(w->screen()->geometry().contains(w->frameGeometry()));
@@ -396,7 +401,16 @@ TEST_F(WindowsTest, MoleculeWindowTurnsAndPicksUnderTheMouse) {
   QTest::mouseClick(view, Qt::LeftButton, {},
                     QPoint(static_cast<int>(p.centres[0][0]), static_cast<int>(p.centres[0][1])));
   EXPECT_EQ(view->picked(), std::vector<std::size_t>{0});
-  w->close();
+
+  auto* slider = w->findChild<QSlider*>(QStringLiteral("MoleculeFrames"));
+  ASSERT_NE(slider, nullptr);
+  slider->setFocus();
+  QTest::keyClick(slider, Qt::Key_Home);
+  EXPECT_EQ(w->frame(), 0);
+  EXPECT_EQ(monitor->profile()->selected(), std::optional(0));
+  monitor->close();
+  EXPECT_TRUE(eventually([&] { return QApplication::topLevelWidgets().indexOf(w) < 0; }))
+      << "the molecule window goes with its monitor";
 }
 
 }  // namespace

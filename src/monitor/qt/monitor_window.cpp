@@ -20,6 +20,7 @@
 #include <future>
 
 #include "monitor/qt/charts_widget.h"
+#include "monitor/qt/frames_reader.h"
 #include "monitor/qt/monitor_reader.h"
 #include "monitor/qt/profile_widget.h"
 #include "monitor/qt/recent_logs.h"
@@ -332,65 +333,111 @@ QString MonitorWindow::exportPlots(const QString& path) const {
 }
 
 MoleculeWindow* MonitorWindow::openMolecule() {
-  if (m_molecule) {
+  if (m_molecule && m_molecule->isVisible()) {
     m_molecule->raise();
     m_molecule->activateWindow();
     return m_molecule;
   }
-  struct Frames : FrameSink {
-    std::vector<Frame> all;
-    void frame(const Frame& f) override { all.push_back(f); }
-  } frames;
-  try {
-    const OrientationKind kind = readFramesOfEitherKind(m_path, frames);
-    // What the log gains from now on: its follower's first reading hands the frames read here
-    // (but a last one still waiting for its energy), which the window has already.
-    m_frameFollower = std::make_unique<FrameFollower>(m_path, kind);
-    m_followedFrames = static_cast<int>(m_frameFollower->poll().frames.size());
-  } catch (const Error& e) {
-    m_exportDialogs->error(e.what());
-    return nullptr;
-  }
-  if (frames.all.empty()) {
-    m_exportDialogs->message("There is no complete orientation table in " + m_path + ".");
-    return nullptr;
+  if (m_molecule) {
+    // Closed, and deleted at the next turn of the event loop: it no longer speaks for this log.
+    m_molecule->disconnect(this);
+    endFramesReading();
   }
   m_molecule = new MoleculeWindow;
-  m_molecule->setFrames(std::move(frames.all), m_path);
-  showChosenGeometry();
-  // A frame chosen there selects the step computed at it here.
-  connect(m_molecule, &MoleculeWindow::frameChosen, this, [this](int index) {
-    const auto& steps = log().steps();
-    for (std::size_t i = 0; i < steps.size(); ++i) {
-      if (m_molecule->frameBefore(steps[i].step.line) == index) {
-        m_table->selectRow(static_cast<int>(i));
-        m_table->scrollTo(m_model->index(static_cast<int>(i), 0));
-        return;
-      }
-    }
+  m_molecule->showReading(m_path, 0);
+  m_framesShown = false;
+  m_framesReader = new FramesReader(m_path, this);
+  connect(m_framesReader, &FramesReader::progress, m_molecule,
+          [w = m_molecule.data(), this](double fraction) {
+            if (!m_framesShown) w->showReading(m_path, fraction);
+          });
+  connect(m_framesReader, &FramesReader::framesRead, this, &MonitorWindow::takeFrames);
+  connect(m_framesReader, &FramesReader::failed, this, [this](const QString& message) {
+    // Once the window shows frames, the monitor's own reading says why the log cannot be read.
+    if (m_framesShown) return;
+    closeMolecule();
+    m_exportDialogs->error(message.toStdString());
   });
+  // Closing the window ends the reading of its frames.
+  connect(m_molecule, &QObject::destroyed, this, &MonitorWindow::endFramesReading);
+  connect(m_molecule, &MoleculeWindow::frameChosen, this, &MonitorWindow::frameChosen);
   m_molecule->show();
+  m_framesReader->read();
   return m_molecule;
 }
 
-void MonitorWindow::followFrames() {
-  if (!m_molecule || !m_frameFollower) return;
-  FrameFollower::Poll poll;
-  try {
-    poll = m_frameFollower->poll();
-  } catch (const Error&) {
-    return;  // the monitor's own reading says why the log cannot be read
-  }
-  if (poll.restarted) {
-    m_followedFrames = static_cast<int>(poll.frames.size());
-    m_molecule->setFrames(std::move(poll.frames), m_path);
+void MonitorWindow::endFramesReading() {
+  if (!m_framesReader) return;
+  // What it still hands over is for no window: not for one opened after it.
+  m_framesReader->disconnect();
+  m_framesReader->deleteLater();
+  m_framesReader = nullptr;
+}
+
+void MonitorWindow::closeMolecule() {
+  endFramesReading();
+  m_molecule->close();
+}
+
+bool MonitorWindow::readingFrames() const {
+  return m_framesReader && m_framesReader->reading();
+}
+
+void MonitorWindow::takeFrames(FrameFollower::Poll& poll) {
+  if (!m_molecule) return;
+  std::vector<Frame> frames = std::move(poll.frames);
+  if (poll.waiting) frames.push_back(std::move(*poll.waiting));
+  if (!m_framesShown) {
+    if (poll.stoppedBy) {
+      closeMolecule();
+      m_exportDialogs->error(poll.stoppedBy->what());
+      return;
+    }
+    if (frames.empty()) {
+      closeMolecule();
+      m_exportDialogs->message("There is no complete orientation table in " + m_path + ".");
+      return;
+    }
+    m_framesShown = true;
+    m_molecule->setFrames(std::move(frames), m_path);
+    showChosenGeometry();
     return;
   }
-  // Frames the window has already (the last one read at its opening) are not added twice.
-  std::vector<Frame> added;
-  for (Frame& f : poll.frames)
-    if (m_followedFrames++ >= m_molecule->frameCount()) added.push_back(std::move(f));
-  m_molecule->appendFrames(std::move(added));
+  if (poll.restarted)
+    m_molecule->setFrames(std::move(frames), m_path);
+  else
+    m_molecule->appendFrames(std::move(frames));
+}
+
+void MonitorWindow::frameChosen(int index) {
+  // The step computed at the frame, the first after it with no other frame between, is selected
+  // (which takes the mark off the profile's point). Steps are in file order.
+  const std::int64_t line = m_molecule->frameLine(index);
+  const auto& steps = log().steps();
+  const auto step = std::partition_point(steps.begin(), steps.end(),
+                                         [line](const auto& s) { return s.step.line < line; });
+  const bool stepFound = step != steps.end() && m_molecule->frameBefore(step->step.line) == index;
+  if (stepFound) {
+    const int row = static_cast<int>(step - steps.begin());
+    m_table->selectRow(row);
+    m_table->scrollTo(m_model->index(row, 0));
+  }
+  // The point of the scan whose geometry or optimisation the frame is, is marked.
+  const ScanProfile& profile = m_profile->profile();
+  const std::optional<std::size_t> point = pointAtLine(profile, line);
+  m_profile->setSelected(point ? std::optional(static_cast<int>(*point)) : std::nullopt);
+  // A rigid scan has no steps: the frame is the point's geometry, and the one exported.
+  if (!stepFound && point) {
+    const ProfilePoint& p = profile.points[*point];
+    if (m_molecule->frameBefore(p.line) == index) {
+      m_exportLine = p.line;
+      m_exportGeometry->setEnabled(true);
+    }
+  }
+}
+
+void MonitorWindow::followFrames() {
+  if (m_molecule && m_framesReader && m_framesShown) m_framesReader->read();
 }
 
 void MonitorWindow::showChosenGeometry() {

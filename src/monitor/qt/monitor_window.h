@@ -28,6 +28,7 @@ class QTableView;
 namespace kestrova {
 
 class ChartsWidget;
+class FramesReader;
 class MoleculeWindow;
 class MonitorReader;
 class ScanProfileWidget;
@@ -70,9 +71,13 @@ class MonitorWindow : public QWidget {
   // The profile of the log's scan, shown when it holds one.
   ScanProfileWidget* profile() const { return m_profile; }
   // "View molecule...": a molecule window on the log's frames, showing the geometry of the step
-  // or scan point selected; choosing a frame there selects its step here. Brings forward the one
-  // already open; none (after a message) when the log cannot be read.
+  // or scan point selected; choosing a frame there selects its step here, and marks its point in
+  // the scan's profile. Brings forward the one already open. The window opens at once and says
+  // how far the reading of the frames has come; when the log cannot be read or has no frame, it
+  // closes again after the message.
   MoleculeWindow* openMolecule();
+  // Whether the molecule window's frames are being read.
+  bool readingFrames() const;
   QPushButton* viewMoleculeButton() const { return m_viewMolecule; }
 
  signals:
@@ -94,6 +99,11 @@ class MonitorWindow : public QWidget {
   void buildMenu(QVBoxLayout* layout);
   void showChosenGeometry();
   void followFrames();
+  void takeFrames(FrameFollower::Poll& poll);
+  void endFramesReading();
+  // Closes the molecule window whose frames could not be shown.
+  void closeMolecule();
+  void frameChosen(int index);
   void takeProfile();
 
   std::string m_path;
@@ -108,9 +118,10 @@ class MonitorWindow : public QWidget {
   QPushButton* m_exportFrames;
   QPushButton* m_viewMolecule;
   QPointer<MoleculeWindow> m_molecule;
-  // Reads the frames the followed log gains for the molecule window; the frames it has handed.
-  std::unique_ptr<FrameFollower> m_frameFollower;
-  int m_followedFrames = 0;
+  // Reads the log's frames for the molecule window, and those the followed log gains; whether its
+  // first reading has reached the window.
+  QPointer<FramesReader> m_framesReader;
+  bool m_framesShown = false;
   ScanProfileWidget* m_profile;
   QMenu* m_recent;
   // The line of the step or scan point whose geometry "Export geometry..." writes.

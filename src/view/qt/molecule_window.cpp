@@ -198,7 +198,12 @@ MoleculeWindow::MoleculeWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
   m_status->setTextInteractionFlags(Qt::TextSelectableByMouse);
   m_labels = new QCheckBox(QStringLiteral("Labels"), this);
   auto* reset = new QPushButton(QStringLiteral("Reset view"), this);
-  auto* exportButton = new QPushButton(QStringLiteral("Export picture..."), this);
+  m_export = new QPushButton(QStringLiteral("Export picture..."), this);
+  m_export->setObjectName(QStringLiteral("MoleculeExport"));
+  // Until there are frames there is nothing to play or export.
+  m_slider->hide();
+  m_play->hide();
+  m_export->setEnabled(false);
 
   auto* frames = new QHBoxLayout;
   frames->addWidget(m_play);
@@ -208,7 +213,7 @@ MoleculeWindow::MoleculeWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
   bar->addWidget(m_status, 1);
   bar->addWidget(m_labels);
   bar->addWidget(reset);
-  bar->addWidget(exportButton);
+  bar->addWidget(m_export);
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(6, 6, 6, 6);
   layout->addWidget(m_view, 1);
@@ -228,7 +233,7 @@ MoleculeWindow::MoleculeWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
   connect(m_play, &QPushButton::toggled, this, &MoleculeWindow::play);
   connect(m_labels, &QCheckBox::toggled, m_view, &MoleculeView::setLabelsShown);
   connect(reset, &QPushButton::clicked, m_view, &MoleculeView::resetView);
-  connect(exportButton, &QPushButton::clicked, this, &MoleculeWindow::chooseExport);
+  connect(m_export, &QPushButton::clicked, this, &MoleculeWindow::chooseExport);
   connect(m_view, &MoleculeView::changed, this, [this] {
     m_labels->setChecked(m_view->labelsShown());
     showStatus();
@@ -236,23 +241,45 @@ MoleculeWindow::MoleculeWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
   showStatus();
 }
 
-void MoleculeWindow::setFrames(std::vector<Frame> frames, const std::string& path) {
-  m_frames = std::move(frames);
+void MoleculeWindow::setPath(const std::string& path) {
   m_path = path;
-  m_index = -1;
   setWindowTitle(
       QStringLiteral("Molecule - %1").arg(QFileInfo(QFile::decodeName(path.c_str())).fileName()));
+}
+
+void MoleculeWindow::showReading(const std::string& path, double fraction) {
+  setPath(path);
+  m_status->setText(QStringLiteral("Reading the frames of %1: %2%")
+                        .arg(QFileInfo(QFile::decodeName(path.c_str())).fileName())
+                        .arg(static_cast<int>(std::clamp(fraction, 0.0, 1.0) * 100)));
+}
+
+void MoleculeWindow::setFrames(std::vector<Frame> frames, const std::string& path) {
+  m_frames = std::move(frames);
+  m_index = -1;
+  setPath(path);
+  showStatus();
   const bool several = m_frames.size() > 1;
   m_slider->setVisible(several);
   m_play->setVisible(several);
   m_slider->setRange(0, std::max(0, frameCount() - 1));
+  m_export->setEnabled(!m_frames.empty());
   if (!m_frames.empty()) setFrame(frameCount() - 1);
 }
 
 void MoleculeWindow::appendFrames(std::vector<Frame> frames) {
   if (frames.empty()) return;
   const bool atLast = m_index == frameCount() - 1;
-  for (Frame& f : frames) m_frames.push_back(std::move(f));
+  m_export->setEnabled(true);
+  for (Frame& f : frames) {
+    if (f.number >= 1 && f.number <= frameCount()) {
+      Frame& known = m_frames[static_cast<std::size_t>(f.number - 1)];
+      known.energy = std::move(f.energy);
+      known.energyLine = f.energyLine;
+    } else {
+      m_frames.push_back(std::move(f));
+    }
+  }
   const bool several = m_frames.size() > 1;
   m_slider->setVisible(several);
   m_play->setVisible(several);
@@ -260,11 +287,8 @@ void MoleculeWindow::appendFrames(std::vector<Frame> frames) {
     const QSignalBlocker block(m_slider);
     m_slider->setRange(0, frameCount() - 1);
   }
-  if (atLast && !playing()) {
-    setFrame(frameCount() - 1);
-  } else {
-    m_energy->setText(energyText());
-  }
+  if (atLast && !playing()) setFrame(frameCount() - 1);
+  m_energy->setText(energyText());
 }
 
 void MoleculeWindow::setFrame(int index) {
@@ -282,10 +306,11 @@ void MoleculeWindow::setFrame(int index) {
 }
 
 std::optional<int> MoleculeWindow::frameBefore(std::int64_t line) const {
-  std::optional<int> found;
-  for (int i = 0; i < frameCount(); ++i)
-    if (m_frames[static_cast<std::size_t>(i)].line < line) found = i;
-  return found;
+  // The frames are in file order: a log of a gigabyte has a hundred thousand of them.
+  const auto after = std::partition_point(m_frames.begin(), m_frames.end(),
+                                          [line](const Frame& f) { return f.line < line; });
+  if (after == m_frames.begin()) return std::nullopt;
+  return static_cast<int>(after - m_frames.begin()) - 1;
 }
 
 QString MoleculeWindow::energyText() const {

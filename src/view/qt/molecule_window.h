@@ -75,10 +75,17 @@ class MoleculeWindow : public QWidget {
 
   // The frames to show (of the file `path`, named in messages), the last of them first.
   void setFrames(std::vector<Frame> frames, const std::string& path);
+  // While the frames of the log `path` are read: how far the reading has come, from 0 to 1.
+  void showReading(const std::string& path, double fraction);
   int frameCount() const { return static_cast<int>(m_frames.size()); }
-  // Frames the log gained: the slider takes them in, and a window showing the last frame shows the
-  // new last one.
+  // Frames the log gained, numbered on from those shown (Frame::number, from 1): the slider takes
+  // them in, and a window showing the last frame shows the new last one. A frame of a number the
+  // window has already is that frame with its energy now settled: only the energy is taken.
   void appendFrames(std::vector<Frame> frames);
+  // The line of the heading of frame `index`'s table.
+  std::int64_t frameLine(int index) const {
+    return m_frames.at(static_cast<std::size_t>(index)).line;
+  }
   // Shows frame `index` (from 0).
   void setFrame(int index);
   int frame() const { return m_index; }
@@ -104,6 +111,7 @@ class MoleculeWindow : public QWidget {
  private:
   void showStatus();
   void chooseExport();
+  void setPath(const std::string& path);
 
   std::vector<Frame> m_frames;
   std::string m_path;
@@ -114,6 +122,7 @@ class MoleculeWindow : public QWidget {
   QLabel* m_energy;
   QLabel* m_status;
   QCheckBox* m_labels;
+  QPushButton* m_export;
   QTimer m_timer;
   QtDialogs m_ownDialogs{this};
   Dialogs* m_dialogs = &m_ownDialogs;
