@@ -4,6 +4,7 @@
 
 #include <QImage>
 #include <QPainter>
+#include <algorithm>
 #include <cmath>
 
 #include "support/test_files.h"
@@ -38,6 +39,40 @@ TEST(MoleculePainter, EachAtomsCentreShowsItsElementsColour) {
         << "atom " << i << " at " << at.x() << "," << at.y();
   }
   EXPECT_EQ(image.pixel(0, 0) & 0xFFFFFFu, 0xFFFFFFu);  // the background
+}
+
+// Balls copied from pictures of one ball (pixels, untransformed) look as balls drawn as shapes
+// (a painter shifted by a hair, which draws shapes): at most the edges of the antialiasing differ,
+// at a device pixel ratio of 1 and of 2.
+TEST(MoleculePainter, CopiedBallsLookAsBallsDrawnAsShapes) {
+  ViewState view;
+  view.rotation = Rotation::fromDegrees(20, 30, 0);
+  const ScenePicture picture = layOutScene(peroxide(), kPeroxideBonds, view, 240, 180);
+  for (const double ratio : {1.0, 2.0}) {
+    const auto paint = [&](bool shapes) {
+      QImage image(static_cast<int>(240 * ratio), static_cast<int>(180 * ratio),
+                   QImage::Format_RGB32);
+      image.setDevicePixelRatio(ratio);
+      QPainter p(&image);
+      if (shapes) p.translate(1e-9, 0);
+      paintMolecule(p, picture);
+      return image;
+    };
+    const QImage copied = paint(false), drawn = paint(true);
+    int apart = 0, far = 0;
+    for (int y = 0; y < copied.height(); ++y) {
+      for (int x = 0; x < copied.width(); ++x) {
+        const QRgb a = copied.pixel(x, y), b = drawn.pixel(x, y);
+        const int d = std::max({std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)),
+                                std::abs(qBlue(a) - qBlue(b))});
+        apart += d > 8;
+        far += d > 96;
+      }
+    }
+    const int pixels = copied.width() * copied.height();
+    EXPECT_LT(apart, pixels / 100) << "ratio " << ratio;
+    EXPECT_LT(far, pixels / 1000) << "ratio " << ratio;
+  }
 }
 
 // SVG and PDF keep the drawing as shapes, never as a picture of pixels; an unknown ending is
