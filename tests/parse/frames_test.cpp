@@ -347,7 +347,9 @@ TEST(Frames, AFollowerOfEitherKindGivesWhatOneReadingGives) {
           else
             got.push_back(f);
         }
-        if (size <= firstTableEnds) EXPECT_EQ(follower.kind(), std::nullopt) << log.name << size;
+        if (size <= firstTableEnds) {
+          EXPECT_EQ(follower.kind(), std::nullopt) << log.name << size;
+        }
       }
       EXPECT_EQ(summaries(got), summaries(whole.frames)) << log.name << ", pieces of " << piece;
       EXPECT_EQ(follower.kind(), kind) << log.name;
