@@ -90,6 +90,7 @@ void FramePass::take(const FoundLine& found) {
 }
 
 void FramePass::beginTable(const FoundLine& heading) {
+  m_frame.number = m_handed + 1;
   m_frame.kind = m_kind;
   m_frame.line = heading.number;
   m_frame.offset = heading.offset;
@@ -187,7 +188,7 @@ void FramePass::takeEnergy(const FoundLine& found) {
 }
 
 void FramePass::hand() {
-  m_frame.number = ++m_handed;
+  ++m_handed;
   m_state = State::Outside;
   m_sink.frame(m_frame);
 }
@@ -232,13 +233,6 @@ OrientationKind readFramesOfEitherKind(const std::string& path, FrameSink& sink,
   return OrientationKind::Input;
 }
 
-std::optional<Frame> FramePass::waiting() const {
-  if (m_state != State::Settling) return std::nullopt;
-  Frame f = m_frame;
-  f.number = m_handed + 1;
-  return f;
-}
-
 struct FrameFollower::Reading : FrameSink {
   std::vector<Frame> taken;
   LineScanner scanner;
@@ -249,7 +243,7 @@ struct FrameFollower::Reading : FrameSink {
   void frame(const Frame& f) override { taken.push_back(f); }
   // A table, or a number in one that is none: the kind is then this reading's, as it is for
   // readFramesOfEitherKind, which stops at the error.
-  bool found() const { return pass.frames() > 0 || pass.waiting() || pass.stoppedBy(); }
+  bool found() const { return pass.frames() > 0 || pass.waiting() != nullptr || pass.stoppedBy(); }
 
   // What the log gained, a piece at a time: `before` bytes of `total` were read by the other
   // reading of this poll.
@@ -310,7 +304,7 @@ FrameFollower::Poll FrameFollower::poll(const ProgressFn& progress) {
   if (progress) progress(total, total);
   result.frames = std::move(given->taken);
   given->taken.clear();
-  result.waiting = given->pass.waiting();
+  if (const Frame* waiting = given->pass.waiting()) result.waiting = *waiting;
   result.stoppedBy = given->pass.stoppedBy();
   return result;
 }

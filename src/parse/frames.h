@@ -93,8 +93,8 @@ class FramePass {
   // Frames handed over so far.
   std::int64_t frames() const { return m_handed; }
   // The complete table waiting for its energy, numbered as it will be handed over; none when no
-  // table waits.
-  std::optional<Frame> waiting() const;
+  // table waits. Valid until the pass takes the next line.
+  const Frame* waiting() const { return m_state == State::Settling ? &m_frame : nullptr; }
   const std::optional<ConversionError>& stoppedBy() const { return m_stoppedBy; }
 
   // A row of plain text (bytes from the blank to 0x7F) of at most this many words is cut into

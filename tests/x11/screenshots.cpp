@@ -66,6 +66,14 @@ void settle(const QList<QWidget*>& windows) {
   QTest::qWait(400);
 }
 
+// The monitor's molecule window once its frames are read; none when it closed again.
+MoleculeWindow* openedMolecule(MonitorWindow& monitor) {
+  const QPointer<MoleculeWindow> molecule = monitor.openMolecule();
+  QDeadlineTimer deadline(20000);
+  while (monitor.readingFrames() && !deadline.hasExpired()) QTest::qWait(20);
+  return molecule;
+}
+
 bool grab(const QString& folder, const QString& name, QWidget* window) {
   const QRect frame = window != nullptr ? window->frameGeometry() : QRect();
   QScreen* screen = QGuiApplication::primaryScreen();
@@ -192,9 +200,7 @@ int run(const QString& folder, const std::string& optLog, const std::string& zma
   monitor->recentMenu()->hide();
   monitorFile->hide();
   // The molecule at the selected step, labelled, turned a little, three atoms measured.
-  QPointer<MoleculeWindow> molecule = monitor->openMolecule();
-  QDeadlineTimer framesRead(20000);
-  while (monitor->readingFrames() && !framesRead.hasExpired()) QTest::qWait(20);
+  MoleculeWindow* molecule = openedMolecule(*monitor);
   if (molecule == nullptr || molecule->frameCount() == 0) return 1;
   molecule->move(monitor->frameGeometry().topLeft() + QPoint(60, 40));
   molecule->view()->setLabelsShown(true);
@@ -242,9 +248,7 @@ int run(const QString& folder, const std::string& optLog, const std::string& zma
       // A frame chosen in the molecule window marks its point in the profile: the last frame of
       // the third point.
       scan->resize(scan->width(), 760);
-      QPointer<MoleculeWindow> frames = scan->openMolecule();
-      QDeadlineTimer framesRead(20000);
-      while (scan->readingFrames() && !framesRead.hasExpired()) QTest::qWait(20);
+      MoleculeWindow* frames = openedMolecule(*scan);
       if (frames == nullptr || scan->profile()->profile().points.size() < 3) return 1;
       const std::optional<int> frame =
           frames->frameBefore(scan->profile()->profile().points[2].line);

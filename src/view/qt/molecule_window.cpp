@@ -259,18 +259,14 @@ void MoleculeWindow::setFrames(std::vector<Frame> frames, const std::string& pat
   m_index = -1;
   setPath(path);
   showStatus();
-  const bool several = m_frames.size() > 1;
-  m_slider->setVisible(several);
-  m_play->setVisible(several);
+  showFrameControls();
   m_slider->setRange(0, std::max(0, frameCount() - 1));
-  m_export->setEnabled(!m_frames.empty());
   if (!m_frames.empty()) setFrame(frameCount() - 1);
 }
 
 void MoleculeWindow::appendFrames(std::vector<Frame> frames) {
   if (frames.empty()) return;
   const bool atLast = m_index == frameCount() - 1;
-  m_export->setEnabled(true);
   for (Frame& f : frames) {
     if (f.number >= 1 && f.number <= frameCount()) {
       Frame& known = m_frames[static_cast<std::size_t>(f.number - 1)];
@@ -280,15 +276,20 @@ void MoleculeWindow::appendFrames(std::vector<Frame> frames) {
       m_frames.push_back(std::move(f));
     }
   }
-  const bool several = m_frames.size() > 1;
-  m_slider->setVisible(several);
-  m_play->setVisible(several);
+  showFrameControls();
   {
     const QSignalBlocker block(m_slider);
     m_slider->setRange(0, frameCount() - 1);
   }
   if (atLast && !playing()) setFrame(frameCount() - 1);
   m_energy->setText(energyText());
+}
+
+void MoleculeWindow::showFrameControls() {
+  const bool several = m_frames.size() > 1;
+  m_slider->setVisible(several);
+  m_play->setVisible(several);
+  m_export->setEnabled(!m_frames.empty());
 }
 
 void MoleculeWindow::setFrame(int index) {

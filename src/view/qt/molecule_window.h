@@ -112,6 +112,8 @@ class MoleculeWindow : public QWidget {
   void showStatus();
   void chooseExport();
   void setPath(const std::string& path);
+  // The slider and Play for several frames, the export for any.
+  void showFrameControls();
 
   std::vector<Frame> m_frames;
   std::string m_path;
